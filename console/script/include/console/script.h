@@ -1,0 +1,90 @@
+// The scripted console: runs a game's main function in a forked child with a
+// scripted keyboard and a virtual clock, and hands back everything the game did.
+//
+// Script syntax (one byte stream, as a keyboard would deliver it):
+//   plain bytes          a key each ("\r" and "\n" give Enter, 13); std::cin word
+//                        reads take bytes up to and including the next "\n"
+//   "\x1b[A" ... "\x1b[D", "\x1bOA" ...   arrows, two codes each (224, then 72/80/77/75)
+//   {up} {down} {left} {right}            the same arrows, by name
+//   {enter}              Enter (13)
+//   {esc}                a lone Esc (27)
+//   {idle N}             no key arrives for N virtual milliseconds
+//   {{                   a literal '{'
+// The end of the script is the end of input: a read that can never be
+// answered ends the program with status 0 (recorded as end_of_input).
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace console::script {
+
+struct Event {
+    enum class Kind {
+        Text,       // bytes written by the game, exactly as written (code page bytes)
+        Clear,      // screen cleared
+        Color,      // a = attribute
+        Sleep,      // a = ms
+        Beep,       // a = hz, b = ms
+        KeyRead,    // a = key code delivered by getch
+        LineRead,   // text = the line handed to std::cin, without its "\n"
+        EndOfInput, // a read found the script exhausted; the program ends
+        Hang,       // the program stopped reading input while input remained
+    };
+    Kind kind;
+    std::string text;
+    int a = 0;
+    int b = 0;
+    long long at_ms = 0;  // virtual time since the start of the run
+};
+
+struct Options {
+    std::string input;                       // the script
+    long long start_time = 1'700'000'000;    // console::now() at virtual time 0
+    int real_timeout_ms = 20'000;            // wall-clock limit for the child
+    long long max_idle_polls = 2'000'000;    // kbhit answers without a key read in between
+                                             // (input remaining) before Hang is declared
+    long long max_virtual_ms_without_read = 30LL * 60 * 1000;
+};
+
+struct Result {
+    std::vector<Event> events;
+    bool exited = false;        // the child ended through exit/return
+    int status = -1;            // its exit status when exited
+    int signal = 0;             // the signal that killed it, otherwise 0
+    bool timed_out = false;     // killed after real_timeout_ms
+    bool end_of_input = false;  // ended because the script ran out
+    bool hung = false;          // Hang was recorded
+
+    // The screen as text since the last clear, in UTF-8 (code page bytes shown
+    // as the glyphs a terminal would show). With no clear yet, all output.
+    std::string screen() const;
+    // The screen as it stood when the n-th key code (1-based) was about to be
+    // delivered by getch.
+    std::string screen_at_key(int n) const;
+    // The same with colour changes written inline as "{c<attr>}".
+    std::string colored_screen() const;
+    std::string colored_screen_at_key(int n) const;
+    // Every screen that was cleared away, in order, then the final one.
+    std::vector<std::string> screens() const;
+
+    std::vector<int> sleeps() const;                 // ms of each sleep_ms, in order
+    std::vector<std::pair<int, int>> tones() const;  // (hz, ms) of each beep, in order
+    std::vector<int> keys() const;                   // key codes delivered, in order
+    std::vector<std::string> lines() const;          // lines handed to std::cin
+    int clears() const;
+    long long virtual_ms() const;                    // virtual time at the end
+    // Everything written, in UTF-8, clears shown as "{clear}".
+    std::string transcript() const;
+};
+
+// Runs program() in a forked child against the script. The child starts from
+// the program's initial state (a fresh copy of the process image).
+Result run(int (*program)(), const Options& options);
+Result run(int (*program)(), const std::string& input);
+
+// Reads a UTF-8 expected-screen file; fails the calling test when missing.
+std::string read_file(const std::string& path);
+
+}  // namespace console::script
