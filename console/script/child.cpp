@@ -115,7 +115,7 @@ public:
             if (pos_ == units_.size()) end_of_input();
             const Unit& u = units_[pos_++];
             if (u.kind == Unit::Kind::Idle) {
-                advance(u.idle_ms);
+                set_clock(clock_ms_ + u.idle_ms);  // waiting inside a read is no hang
             } else if (u.kind == Unit::Kind::Key) {
                 if (u.line_bytes == "\n") break;
                 line += u.line_bytes;

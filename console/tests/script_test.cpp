@@ -131,12 +131,35 @@ TEST(script_lines, WordReadsShareTheStreamWithKeys) {
     }
 }
 
+TEST(script_lines, KeyReadsTakeOnlyTheirOwnBytesBeforeAWordRead) {
+    const auto r = cs::run(
+        []() -> int {
+            const int key = console::getch();
+            std::string word;
+            std::cin >> word;
+            std::cout << key << '|' << word;
+            return 0;
+        },
+        "\x1b" "bob\n");
+    EXPECT_EQ(r.keys(), (std::vector<int>{27}));
+    EXPECT_EQ(r.lines(), (std::vector<std::string>{"bob"}));
+    EXPECT_EQ(r.screen(), "27|bob");
+}
+
 TEST(script_lines, LineReadWaitsOutIdles) {
     const auto r = cs::run(two_words_then_a_key, "{idle 300}bob{enter}alice{idle 200}\n{up}");
     std::vector<long long> line_times;
     for (const auto& e : r.events)
         if (e.kind == Kind::LineRead) line_times.push_back(e.at_ms);
     EXPECT_EQ(line_times, (std::vector<long long>{300, 500}));
+
+    // However long the wait inside a read, the program is still reading.
+    cs::Options options;
+    options.input = "bob{idle 500}\nalice\nx";
+    options.max_virtual_ms_without_read = 100;
+    const auto slow = cs::run(two_words_then_a_key, options);
+    EXPECT_FALSE(slow.hung);
+    EXPECT_EQ(slow.screen(), "bob|alice|120");
 }
 
 int count_polls_per_key() {

@@ -30,7 +30,8 @@ struct Event {
         KeyRead,    // a = key code delivered by getch
         LineRead,   // text = the line handed to std::cin, without its "\n"
         EndOfInput, // a read found the script exhausted; the program ends
-        Hang,       // the program stopped reading input while input remained
+        Hang,       // the program stopped reading input (text says how); it then
+                    // ends with status 86
     };
     Kind kind;
     std::string text;
