@@ -38,13 +38,10 @@ protected:
 
 TEST_F(TerminalOnPipe, DecodesKeysIncludingAnArrowSplitAcrossReads) {
     write_all(in.w, "a\x1b");
-    std::thread rest([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        write_all(in.w, "[Ab\r\n\x1bOD");
-    });
-    std::vector<int> keys;
+    ASSERT_EQ(t.wait_key(1000), Wait::Key);  // reads both bytes; the Esc waits for more
+    std::vector<int> keys{t.pop_key()};
+    write_all(in.w, "[Ab\r\n\x1bOD");      // the rest of the arrow, in a read of its own
     while (keys.size() < 7 && t.wait_key(1000) == Wait::Key) keys.push_back(t.pop_key());
-    rest.join();
     EXPECT_EQ(keys, (std::vector<int>{'a', 224, 72, 'b', 13, 224, 75}));
 }
 

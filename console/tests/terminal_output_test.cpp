@@ -42,8 +42,9 @@ TEST(TerminalColors, MapsConsoleAttributesToAnsiSequences) {
 }
 
 TEST(TerminalOutput, KeepsOutputUntilTheProgramWaitsThenWritesItOnce) {
-    Pipe in, out;
-    Terminal t(in.r, out.w);
+    Pipe in;
+    WriteCounter out;
+    Terminal t(in.r, out.fd());
     t.enter();
     std::ostream os(t.output());
     os << "\xDA\xC4\xBF" << std::endl << "x";
@@ -51,16 +52,14 @@ TEST(TerminalOutput, KeepsOutputUntilTheProgramWaitsThenWritesItOnce) {
     t.clear_screen();
     os << "\xB3 g\xC5\x82" << std::flush << "\xC4";
     t.set_color(15);  // already in force: nothing more
-    EXPECT_FALSE(readable(out.r)) << "nothing is written before the program waits";
+    EXPECT_TRUE(out.writes().empty()) << "nothing is written before the program waits";
 
-    const long long writes_before = write_syscalls();
     EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
-    const long long writes = write_syscalls() - writes_before;
-    EXPECT_EQ(writes, 1);
-    EXPECT_EQ(read_until_quiet(out.r, 20), "┌─┐\nx\x1b[0;97m\x1b[H\x1b[2J│ gł─");
+    EXPECT_EQ(out.writes(), std::vector<std::string>{"┌─┐\nx\x1b[0;97m\x1b[H\x1b[2J│ gł─"})
+        << "one write, in order, translated";
 
     t.wait_key(5);
-    EXPECT_FALSE(readable(out.r)) << "a wait with nothing pending writes nothing";
+    EXPECT_TRUE(out.writes().empty()) << "a wait with nothing pending writes nothing";
 }
 
 TEST(TerminalOutput, WritesAtOnceWhenNotHoldingTheTerminal) {

@@ -3,16 +3,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace terminal_test {
 
@@ -113,15 +114,31 @@ inline bool same_modes(const termios& a, const termios& b) {
            a.c_lflag == b.c_lflag;
 }
 
-// The number of write system calls this process has made so far.
-inline long long write_syscalls() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "syscw:") return value;
-    return -1;
-}
+// An output descriptor that keeps each write(2) apart: a packet socket
+// delivers every write as a message of its own.
+class WriteCounter {
+public:
+    WriteCounter() { ::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds_); }
+    ~WriteCounter() {
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    int fd() const { return fds_[0]; }
+    // The writes made since the last call, each as written.
+    std::vector<std::string> writes() {
+        std::vector<std::string> got;
+        std::vector<char> buf(1 << 20);
+        while (readable(fds_[1], 20)) {
+            const ssize_t n = ::recv(fds_[1], buf.data(), buf.size(), 0);
+            if (n <= 0) break;
+            got.emplace_back(buf.data(), static_cast<size_t>(n));
+        }
+        return got;
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+};
 
 struct ChildResult {
     bool exited = false;
