@@ -31,24 +31,6 @@ long long ms_since(Clock::time_point start) {
 
 void set_cloexec(int fd) { ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC); }
 
-void append_utf8(uint32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 Color to_color(const VTermColor& c, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return Color{};
     if (VTERM_COLOR_IS_INDEXED(&c)) return Color::indexed(c.indexed.idx);
@@ -322,8 +304,9 @@ Cell PtySession::cell(int row, int col) const {
     VTermScreenCell c{};
     Cell out;
     if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &c)) return out;
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0 && c.chars[i] != static_cast<uint32_t>(-1); ++i)
-        append_utf8(c.chars[i], out.text);
+    char text[4 * VTERM_MAX_CHARS_PER_CELL];
+    const size_t size = vterm_screen_get_text(screen_, text, sizeof text, VTermRect{row, row + 1, col, col + 1});
+    out.text.assign(text, size);
     if (out.text.empty()) out.text = " ";
     out.fg = to_color(c.fg, true);
     out.bg = to_color(c.bg, false);
