@@ -42,16 +42,16 @@ double ms_between(Clock::time_point a, Clock::time_point b) {
 }
 
 // Types the keys of a KEYS string, waiting where it says so.
-void type_keys(e2e::PtySession& s, const std::string& spec) {
+void type_keys(e2e::PtySession& s, const std::string& key_string) {
     size_t i = 0;
-    while (i < spec.size()) {
-        if (spec[i] != '{') {
-            s.send(std::string(1, spec[i++]));
+    while (i < key_string.size()) {
+        if (key_string[i] != '{') {
+            s.send(std::string(1, key_string[i++]));
             continue;
         }
-        const size_t end = spec.find('}', i);
-        if (end == std::string::npos) fail("unclosed { in keys: " + spec);
-        const std::string token = spec.substr(i + 1, end - i - 1);
+        const size_t end = key_string.find('}', i);
+        if (end == std::string::npos) fail("unclosed { in keys: " + key_string);
+        const std::string token = key_string.substr(i + 1, end - i - 1);
         i = end + 1;
         const std::string name = token.substr(0, token.find(' '));
         const std::string arg = token.find(' ') == std::string::npos ? "" : token.substr(token.find(' ') + 1);
