@@ -65,31 +65,26 @@ inline void make_mage() {
 // Puts the hero on the spot: in the town directly, inside a place by its
 // door cell and the place's own position.
 inline void put_hero(const Spot& spot) {
-    switch (spot.place) {
-        case Place::Town:
-            wspolx = spot.column;
-            wspoly = spot.row;
-            return;
-        case Place::Forest:
-            wspolx = 61; wspoly = 28;
-            lx = spot.column; ly = spot.row;
-            return;
-        case Place::House:
-            wspolx = 7; wspoly = 25;
-            px = spot.column; py = spot.row;
-            return;
-        case Place::Tower:
-            wspolx = 49; wspoly = 24;
-            mx = spot.column; my = spot.row;
-            return;
-        case Place::Smithy:
-            wspolx = 8; wspoly = 12;
-            kx = spot.column; ky = spot.row;
-            return;
-        case Place::Hall:
-            wspolx = 30; wspoly = 8;
-            ax = spot.column; ay = spot.row;
-            return;
+    struct Entrance {
+        Place place;
+        int door_column, door_row;
+        int* column;
+        int* row;
+    };
+    const Entrance entrances[] = {
+        {Place::Town, spot.column, spot.row, &wspolx, &wspoly},
+        {Place::Forest, 61, 28, &lx, &ly},
+        {Place::House, 7, 25, &px, &py},
+        {Place::Tower, 49, 24, &mx, &my},
+        {Place::Smithy, 8, 12, &kx, &ky},
+        {Place::Hall, 30, 8, &ax, &ay},
+    };
+    for (const Entrance& e : entrances) {
+        if (e.place != spot.place) continue;
+        wspolx = e.door_column;
+        wspoly = e.door_row;
+        *e.column = spot.column;
+        *e.row = spot.row;
     }
 }
 
