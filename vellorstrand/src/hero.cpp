@@ -93,7 +93,3 @@ void rodzaj_klasy() {
 
     print_status_lines();
 }
-
-// Not built yet.
-void attribute_screen() {}
-void wardrobe() {}

@@ -126,4 +126,106 @@ TEST(DerivedValues, StatusLinesAndHiddenValuesPerCase) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// The attribute screen
+
+std::string fixture(const std::string& name) { return std::string(FIXTURE_DIR) + "/" + name; }
+
+std::string attributes_summary() {
+    return "game=" + std::to_string(game) + " sila=" + std::to_string(sila) +
+           " witalnosc=" + std::to_string(witalnosc) + " wiara=" + std::to_string(wiara) +
+           " skupienie=" + std::to_string(skupienie) + " kondycja=" + std::to_string(kondycja) +
+           " zrecznosc=" + std::to_string(zrecznosc) + " wiedza=" + std::to_string(wiedza) +
+           " ptg=" + std::to_string(ptg) + " skill=" + std::to_string(skill) +
+           " gg=" + std::to_string(gg) + " pp=" + std::to_string(pp) + " px=" + std::to_string(px) +
+           " py=" + std::to_string(py);
+}
+
+// A mage just confirmed on his class card.
+void fresh_mage() {
+    wiara = skupienie = wiedza = witalnosc = 2;
+    game = 6;
+}
+
+int new_hero_mode() {
+    fresh_mage();
+    while (game == 6) attribute_screen();
+    std::cout << "\n" << attributes_summary();
+    return 0;
+}
+
+// The screen as it stood while the program slept.
+std::string screen_during_sleep(const Result& r) {
+    int clears = 0;
+    for (const console::script::Event& e : r.events) {
+        if (e.kind == console::script::Event::Kind::Clear) ++clears;
+        if (e.kind == console::script::Event::Kind::Sleep) return r.screens().at(clears);
+    }
+    ADD_FAILURE() << "the program never slept";
+    return {};
+}
+
+TEST(AttributeScreen, NewHeroModeMovesPointsBetweenTheShownAttributes) {
+    // Up on SILA; down, and take WITALNOSC's class point back twice (the
+    // second is refused); down to SKUPIENIE; an unknown key; all four points
+    // into SKUPIENIE; Enter.
+    const Result r = run(new_hero_mode, "HPKKPPxMMMM\r");
+    ASSERT_TRUE(r.exited);
+    EXPECT_SCREEN(r.screen_at_key(1), fixture("hero_attributes_mage.txt"));
+    EXPECT_SCREEN(r.screen_at_key(2), fixture("hero_attributes_mage.txt"));
+    EXPECT_SCREEN(r.screen_at_key(7), fixture("hero_attributes_skupienie.txt"));
+    EXPECT_SCREEN(r.screen_at_key(8), fixture("hero_attributes_skupienie.txt"));
+    // The first drawing, then a clear in the handler and one in the drawing
+    // for each of H, P, K, P, P and the four M; the refused K, the unknown
+    // key and the leaving Enter clear nothing.
+    EXPECT_EQ(r.clears(), 1 + 2 * 9);
+    EXPECT_EQ(r.screen().substr(r.screen().rfind('\n') + 1),
+              "game=7 sila=1 witalnosc=1 wiara=2 skupienie=6 kondycja=1 zrecznosc=1 wiedza=2 "
+              "ptg=0 skill=4 gg=0 pp=1 px=8 py=4");
+}
+
+TEST(AttributeScreen, EnterWithFreePointsShowsTheRefusalForTwoSeconds) {
+    const Result r = run(new_hero_mode, "\r");
+    EXPECT_EQ(r.sleeps(), std::vector<int>{2000});
+    EXPECT_SCREEN(screen_during_sleep(r), fixture("hero_refusal_new_hero.txt"));
+    // Then the same screen again, and still waiting for a key.
+    EXPECT_SCREEN(r.screen(), fixture("hero_attributes_mage.txt"));
+    EXPECT_TRUE(r.end_of_input);
+}
+
+// New-hero mode left on SKUPIENIE; four level-ups later, two visits to the
+// wardrobe.
+int wardrobe_visits() {
+    fresh_mage();
+    witalnosc = 1;
+    skupienie = 6;
+    ptg = 0;
+    skill = 4;
+    while (game == 6) attribute_screen();
+    ptg += 12;
+    px = 7;  // on the wardrobe
+    py = 1;
+    while (!(px == 7 && py == 2)) wardrobe();
+    std::cout << "\n" << attributes_summary();
+    px = 7;
+    py = 1;
+    for (;;) wardrobe();
+}
+
+TEST(AttributeScreen, WardrobeModeKeepsTheCursorOnceAndRefusesWithItsOwnWording) {
+    // Four points into SKUPIENIE (two digits), down to KONDYCJA, Enter with
+    // points left, the rest into KONDYCJA, Enter; then the second visit.
+    const Result r = run(wardrobe_visits, "\rMMMMP\rMMMMMMMM\r");
+    EXPECT_SCREEN(r.screen_at_key(2), fixture("hero_wardrobe_skupienie.txt"));
+    EXPECT_SCREEN(r.screen_at_key(7), fixture("hero_wardrobe_two_digits.txt"));
+    EXPECT_EQ(r.sleeps(), std::vector<int>{2000});
+    EXPECT_SCREEN(screen_during_sleep(r), fixture("hero_refusal_wardrobe.txt"));
+    EXPECT_SCREEN(r.screen_at_key(8), fixture("hero_wardrobe_two_digits.txt"));
+    EXPECT_NE(r.transcript().find("game=7 sila=1 witalnosc=1 wiara=2 skupienie=10 kondycja=9 "
+                                  "zrecznosc=1 wiedza=2 ptg=0 skill=1 gg=0 pp=1 px=7 py=2"),
+              std::string::npos);
+    EXPECT_SCREEN(r.screen(), fixture("hero_wardrobe_second_visit.txt"));
+    EXPECT_TRUE(r.end_of_input);
+}
+
 }  // namespace
