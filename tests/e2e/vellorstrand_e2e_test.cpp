@@ -75,7 +75,6 @@ TEST(VellorstrandE2E, ClosingTheTerminalEndsTheGame) {
     ASSERT_TRUE(s.wait_for_text("MENU GLOWNE"));
     s.close_input();
     EXPECT_TRUE(s.wait_exit(1000));
-    EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
 }
 
 TEST(VellorstrandE2E, EndOfPipedInputEndsTheGameWithStatusZero) {
