@@ -1,0 +1,4 @@
+#include "help.h"
+
+// Not built yet.
+void help_pages() {}

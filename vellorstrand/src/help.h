@@ -1,0 +1,4 @@
+// The help pages.
+#pragma once
+
+void help_pages();  // `game` 9

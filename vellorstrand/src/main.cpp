@@ -1,0 +1,7 @@
+#include "console/console.h"
+#include "loop.h"
+
+int main() {
+    console::open();
+    return vellorstrand_main();
+}

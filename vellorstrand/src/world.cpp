@@ -1,0 +1,4 @@
+#include "world.h"
+
+// Not built yet.
+void world_pass() {}
