@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/script.h"
+#include "console/screen_test.h"
 
 namespace support {
 
@@ -20,17 +20,7 @@ inline std::string repeat(const std::string& glyph, int n) {
 }
 
 inline std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    return console::script::screen_test_detail::split_lines(text);
 }
 
 // The keys that confirm "START" on the title menu (Enter twice) and the name.
