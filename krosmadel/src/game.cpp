@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "entrance.h"
+#include "fight.h"
 #include "hud.h"
 #include "maze.h"
 #include "menu.h"
@@ -27,20 +28,21 @@ void draw_current_room_map(GameState& game) {
 // its encounter.
 PassEnd room_step(GameState& game) {
     const Room room = room_at(game.pos_row, game.pos_col);
+    draw_current_room_map(game);
     switch (room.kind) {
-    case RoomKind::plain:
+    case RoomKind::fight:
+        if (fight_room(game, game.fight_pending[room.index])) return PassEnd::restart;
         break;
     // The encounters of these rooms, each with its pending flag of
     // room.index, are not in the game yet: the rooms show as plain rooms.
+    case RoomKind::plain:
     case RoomKind::chest:
     case RoomKind::trap:
-    case RoomKind::fight:
     case RoomKind::boss:
     case RoomKind::exit:
+        HUDP(game.player_hp, game.medkits);
         break;
     }
-    draw_current_room_map(game);
-    HUDP(game.player_hp, game.medkits);
     return PassEnd::go_on;
 }
 
