@@ -10,6 +10,7 @@
 #include "menu.h"
 #include "rooms.h"
 #include "state.h"
+#include "trap.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ PassEnd room_step(GameState& game) {
     const Room room = room_at(game.pos_row, game.pos_col);
     draw_current_room_map(game);
     switch (room.kind) {
+    case RoomKind::trap:
+        if (trap_room(game, game.trap_pending[room.index])) return PassEnd::end_program;
+        break;
     case RoomKind::fight:
         if (fight_room(game, game.fight_pending[room.index])) return PassEnd::restart;
         break;
@@ -37,7 +41,6 @@ PassEnd room_step(GameState& game) {
     // room.index, are not in the game yet: the rooms show as plain rooms.
     case RoomKind::plain:
     case RoomKind::chest:
-    case RoomKind::trap:
     case RoomKind::boss:
     case RoomKind::exit:
         HUDP(game.player_hp, game.medkits);

@@ -197,4 +197,23 @@ TEST(FightRoom, FoughtRoomIsAPlainRoom) {
     EXPECT_EQ(r.screen(), state_line(64, 3, 0, 100, 0, 0) + " goes on pending 0");
 }
 
+// From the start through the trap (4,4) to the fight room (10,1): with this
+// clock the trap costs 50 HP and the five blows typed with the name lose the
+// fight. The name line's last word is left over for the next game's name.
+TEST(FightRoom, LostFightLeadsToTheTitleMenuAndANewGame) {
+    const auto r = run(&krosmadel_main, at_clock(support::start_game("Ala 1 1 1 1 1 Ola") + "MMPKMHKKPPP\r\r"));
+    EXPECT_TRUE(support::ended_cleanly(r));
+    EXPECT_EQ(r.lines(), std::vector<std::string>({"Ala 1 1 1 1 1 Ola"}));
+    const auto screens = r.screens();
+    std::size_t lost = 0;
+    while (lost < screens.size() && screens[lost].find("Niestety, nie udalo ci sie wygrac...") == std::string::npos)
+        ++lost;
+    ASSERT_LT(lost + 3, screens.size());
+    EXPECT_NE(screens[lost].find("      Stan zycia: -8\n"), std::string::npos);
+    EXPECT_EQ(screens[lost + 1], run(&krosmadel_main, "").screen());  // the title menu, START selected
+    EXPECT_EQ(screens[lost + 2], "\n Podaj nazwe postaci: ");  // the name comes from the words typed ahead
+    EXPECT_EQ(screens[lost + 3], "\n Ola wchodzi do labiryntu..\n");
+    EXPECT_SCREEN(r.screen(), FIXTURE_DIR "/first_room.txt");
+}
+
 }  // namespace
