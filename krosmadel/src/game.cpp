@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "chest.h"
 #include "console/console.h"
 #include "entrance.h"
 #include "fight.h"
@@ -31,6 +32,9 @@ PassEnd room_step(GameState& game) {
     const Room room = room_at(game.pos_row, game.pos_col);
     draw_current_room_map(game);
     switch (room.kind) {
+    case RoomKind::chest:
+        chest_room(game, game.chest_pending[room.index]);
+        break;
     case RoomKind::trap:
         if (trap_room(game, game.trap_pending[room.index])) return PassEnd::end_program;
         break;
@@ -40,7 +44,6 @@ PassEnd room_step(GameState& game) {
     // The encounters of these rooms, each with its pending flag of
     // room.index, are not in the game yet: the rooms show as plain rooms.
     case RoomKind::plain:
-    case RoomKind::chest:
     case RoomKind::boss:
     case RoomKind::exit:
         HUDP(game.player_hp, game.medkits);

@@ -11,6 +11,7 @@
 #include "console/script.h"
 #include "fight.h"
 #include "hud.h"
+#include "room_table.h"
 #include "state.h"
 
 namespace encounters {
@@ -45,6 +46,13 @@ inline std::string state_line(int hp, int kits, int score, int enemy, int chest_
     return "hp " + std::to_string(hp) + " kits " + std::to_string(kits) + " score " + std::to_string(score) +
            " enemy " + std::to_string(enemy) + " chest_roll " + std::to_string(chest_roll) + " trap_roll " +
            std::to_string(trap_roll);
+}
+
+// The room's map as the player sees it.
+inline std::string map_of(int row, int col) {
+    for (const RoomRow& room : kRoomTable)
+        if (room.row == row && room.col == col) return expected_map(room);
+    return "";
 }
 
 inline const std::string kFightMenu =

@@ -8,12 +8,12 @@
 #include "console/screen_test.h"
 #include "encounters.h"
 #include "game.h"
-#include "room_table.h"
 #include "support.h"
 #include "trap.h"
 
 using console::script::Options;
 using console::script::run;
+using encounters::map_of;
 using encounters::room_screen;
 using encounters::state_line;
 
@@ -50,12 +50,6 @@ Options at_clock(long long clock) {
 
 // The clock at which the die shows this roll.
 long long clock_for_die(int roll) { return encounters::clock_for_roll(3, 1, roll); }
-
-std::string map_of(int row, int col) {
-    for (const RoomRow& room : kRoomTable)
-        if (room.row == row && room.col == col) return expected_map(room);
-    return "";
-}
 
 void arm(int row, int col, int player_hp, int sound_on = 1) {
     g_row = row;
