@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "boss.h"
 #include "chest.h"
 #include "console/console.h"
 #include "entrance.h"
@@ -30,6 +31,8 @@ void draw_current_room_map(GameState& game) {
 // its encounter.
 PassEnd room_step(GameState& game) {
     const Room room = room_at(game.pos_row, game.pos_col);
+    // The boss fights before its room's map is drawn.
+    if (room.kind == RoomKind::boss) return boss_room(game) ? PassEnd::restart : PassEnd::go_on;
     draw_current_room_map(game);
     switch (room.kind) {
     case RoomKind::chest:
