@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "entrance.h"
 #include "fight.h"
+#include "finish.h"
 #include "hud.h"
 #include "maze.h"
 #include "menu.h"
@@ -44,11 +45,11 @@ PassEnd room_step(GameState& game) {
     case RoomKind::fight:
         if (fight_room(game, game.fight_pending[room.index])) return PassEnd::restart;
         break;
-    // The encounters of these rooms, each with its pending flag of
-    // room.index, are not in the game yet: the rooms show as plain rooms.
-    case RoomKind::plain:
-    case RoomKind::boss:
     case RoomKind::exit:
+        finish_room(game.player_name, game.score);
+        return PassEnd::end_program;
+    case RoomKind::plain:
+    case RoomKind::boss:  // handled above
         HUDP(game.player_hp, game.medkits);
         break;
     }
