@@ -11,6 +11,7 @@
 #include "hud.h"
 #include "maze.h"
 #include "menu.h"
+#include "options.h"
 #include "rooms.h"
 #include "state.h"
 #include "trap.h"
@@ -89,8 +90,12 @@ int krosmadel_main() {
             entrance_sequence(game.player_name, game.sound_on, game.FULL_BLOCK, game.UPPER_HALF);
             if (maze_loop(game) == PassEnd::end_program) return 0;
             break;
-        case 2:  // the options screen is not in the game yet
-        case 3:  // nor is the authors screen
+        case 2:
+            options_screen(settings.fights_setting, settings.sounds_setting, game.options_cursor,
+                           settings.options_code, game.menu_key);
+            break;
+        case 3:
+            authors_screen();
             break;
         case 4:
             std::cout << '\n' << " Wyszedles z gry.";
