@@ -4,7 +4,5 @@
 
 bool read_word(std::string& word) {
     word.clear();
-    if (std::cin >> word) return true;
-    word.clear();
-    return false;
+    return static_cast<bool>(std::cin >> word);
 }
