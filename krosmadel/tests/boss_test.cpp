@@ -25,31 +25,22 @@ namespace {
 constexpr long long kClock = 1'700'000'000;
 const std::vector<int> kBannerPauses = {200, 200, 200, 200, 200, 200, 1000};
 
-// Set before a run; the forked child sees them.
-int g_player_hp = 100;
-int g_medkits = 0;
-int g_boss_pending = 1;
+using encounters::g_game;
 
-// The boss room's block, entered in white as after the title menu, then the
-// state it left.
+// The boss room's block, entered in white as after the title menu.
 int boss_room_block() {
     console::set_color(15);
-    GameState game;
-    game.pos_row = 13;
-    game.pos_col = 16;
-    game.player_hp = g_player_hp;
-    game.medkits = g_medkits;
-    game.boss_pending = g_boss_pending;
-    const bool lost = boss_room(game);
-    encounters::dump_state(game);
-    std::cout << (lost ? " lost" : " goes on") << " boss " << game.boss_pending;
-    return 0;
+    const bool lost = boss_room(g_game);
+    return encounters::report(lost ? "lost" : "goes on", g_game.boss_pending);
 }
 
 void meet_boss(int player_hp, int medkits, int boss_pending = 1) {
-    g_player_hp = player_hp;
-    g_medkits = medkits;
-    g_boss_pending = boss_pending;
+    GameState& game = encounters::new_game();
+    game.pos_row = 13;
+    game.pos_col = 16;
+    game.player_hp = player_hp;
+    game.medkits = medkits;
+    game.boss_pending = boss_pending;
 }
 
 Options at_clock(const std::string& input, long long clock = kClock) {
@@ -127,7 +118,7 @@ TEST(BossRoom, WinShowsTheRoomInGrey) {
     ASSERT_EQ(screens.size(), 11u);  // banner, opening, seven turns, the room, the state
     EXPECT_EQ(screens[8], turn_screen(blow_message(32, -23) + counter_message(31, 22), RoomContent::boss, 22, 1) + kWon);
     EXPECT_EQ(screens[9], map_of(13, 16) + room_screen(RoomContent::empty, 22, 1));
-    EXPECT_EQ(r.screen(), encounters::state_line(22, 1, 0, -23, 0, 0) + " goes on boss 0");
+    EXPECT_EQ(r.screen(), encounters::state_line(22, 1, 0, -23, 0, 0) + " goes on pending 0");
 
     std::vector<int> pauses;
     for (int turn = 0; turn < 7; ++turn) pauses.insert(pauses.end(), {1000, 1000});
@@ -156,7 +147,7 @@ TEST(BossRoom, WinAtOrBelowZeroWhenThePlayerIsHigher) {
     EXPECT_EQ(screens[7],
               turn_screen(blow_message(31, -22) + counter_message(27, -5), RoomContent::boss, -5, 2) + kWon);
     EXPECT_EQ(screens[8], map_of(13, 16) + room_screen(RoomContent::empty, -5, 2));
-    EXPECT_EQ(r.screen(), encounters::state_line(-5, 2, 0, -22, 0, 0) + " goes on boss 0");
+    EXPECT_EQ(r.screen(), encounters::state_line(-5, 2, 0, -22, 0, 0) + " goes on pending 0");
 }
 
 TEST(BossRoom, EvenEndAtOrBelowZeroBeatsTheBossWithoutAMessage) {
@@ -171,7 +162,7 @@ TEST(BossRoom, EvenEndAtOrBelowZeroBeatsTheBossWithoutAMessage) {
               turn_screen(blow_message(even.last_blow, even.final_hp) + counter_message(even.last_counter, even.final_hp),
                           RoomContent::boss, even.final_hp, 0));
     EXPECT_EQ(screens[screens.size() - 2], map_of(13, 16) + room_screen(RoomContent::empty, even.final_hp, 0));
-    EXPECT_EQ(r.screen(), encounters::state_line(even.final_hp, 0, 0, even.final_hp, 0, 0) + " goes on boss 0");
+    EXPECT_EQ(r.screen(), encounters::state_line(even.final_hp, 0, 0, even.final_hp, 0, 0) + " goes on pending 0");
     const std::vector<int> sleeps = r.sleeps();
     ASSERT_GE(sleeps.size(), 2u);
     EXPECT_EQ(std::vector<int>(sleeps.end() - 2, sleeps.end()), std::vector<int>({2000, 3000}));
@@ -190,7 +181,7 @@ TEST(BossRoom, LossEndsTheGameWithoutTheRoom) {
                               kLost);
     EXPECT_EQ(screens[3], "");
     EXPECT_EQ(r.sleeps(), with_banner({1000, 1000, 3000}));
-    EXPECT_EQ(r.screen(), encounters::state_line(1 - counter, 0, 0, 100 - blow, 0, 0) + " lost boss 1");
+    EXPECT_EQ(r.screen(), encounters::state_line(1 - counter, 0, 0, 100 - blow, 0, 0) + " lost pending 1");
 }
 
 // After a room fight left him at 0 or below: no word is read, the loss follows.
@@ -203,7 +194,7 @@ TEST(BossRoom, ArrivingWithoutHealthLosesAtOnce) {
     EXPECT_EQ(screens[1], "Rozpoczynasz walke. Przeciwnik ma 100 HP.\nDo wyboru masz cios:\n\n" +
                               encounters::kFightMenu + room_screen(RoomContent::boss, 0, 2) + kLost);
     EXPECT_EQ(r.sleeps(), with_banner({3000}));
-    EXPECT_EQ(r.screen(), encounters::state_line(0, 2, 0, 100, 0, 0) + " lost boss 1");
+    EXPECT_EQ(r.screen(), encounters::state_line(0, 2, 0, 100, 0, 0) + " lost pending 1");
 }
 
 TEST(BossRoom, BeatenBossLeavesAPlainRoom) {
@@ -216,7 +207,7 @@ TEST(BossRoom, BeatenBossLeavesAPlainRoom) {
     EXPECT_TRUE(r.sleeps().empty());
     EXPECT_TRUE(r.lines().empty());
     EXPECT_EQ(colours(r), std::vector<int>({15}));
-    EXPECT_EQ(r.screen(), encounters::state_line(40, 1, 0, 100, 0, 0) + " goes on boss 0");
+    EXPECT_EQ(r.screen(), encounters::state_line(40, 1, 0, 100, 0, 0) + " goes on pending 0");
 }
 
 }  // namespace

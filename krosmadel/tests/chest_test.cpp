@@ -23,34 +23,28 @@ using Tones = std::vector<std::pair<int, int>>;
 
 const Tones kChestTune = {{700, 300}, {1000, 300}, {1500, 300}};
 
-// Set before a run; the forked child sees them.
-int g_medkits = 2;
-int g_sound_on = 1;
-int g_chest_pending = 1;
-unsigned g_seed = 0;  // 0: the generator is left unseeded
+using encounters::g_game;
 
-// A chest room's block after its map, then the state.
+// Set before a run: 0 leaves the generator unseeded.
+unsigned g_seed = 0;
+
+// A chest room's block after its map.
 int chest_room_block() {
     if (g_seed != 0) {
         // Something seeded the generator and drew a number before this chest.
         std::srand(g_seed);
         std::rand();
     }
-    GameState game;
-    game.player_hp = 75;
-    game.medkits = g_medkits;
-    game.sound_on = g_sound_on;
-    game.chest_pending[0] = g_chest_pending;
-    chest_room(game, game.chest_pending[0]);
-    encounters::dump_state(game);
-    std::cout << " pending " << game.chest_pending[0];
-    return 0;
+    chest_room(g_game, g_game.chest_pending[0]);
+    return encounters::report("goes on", g_game.chest_pending[0]);
 }
 
 void place_chest(int medkits, int sound_on, int pending, unsigned seed = 0) {
-    g_medkits = medkits;
-    g_sound_on = sound_on;
-    g_chest_pending = pending;
+    GameState& game = encounters::new_game();
+    game.player_hp = 75;
+    game.medkits = medkits;
+    game.sound_on = sound_on;
+    game.chest_pending[0] = pending;
     g_seed = seed;
 }
 
@@ -66,7 +60,7 @@ TEST(ChestRoom, OpeningWithSoundsOnAndOff) {
         EXPECT_SCREEN(r.screens()[0], FIXTURE_DIR "/chest_opened.txt");
         EXPECT_EQ(r.tones(), sound_on == 1 ? kChestTune : Tones());
         EXPECT_EQ(r.sleeps(), std::vector<int>({3000}));
-        EXPECT_EQ(r.screen(), state_line(75, 2 + found, 10, 100, found, 0) + " pending 0");
+        EXPECT_EQ(r.screen(), state_line(75, 2 + found, 10, 100, found, 0) + " goes on pending 0");
 
         // The find is told after the pause.
         bool paused = false;
@@ -83,7 +77,7 @@ TEST(ChestRoom, DrawsWithoutSeeding) {
     const int found = rolls(77, 2)[1] % 3 + 1;
     place_chest(0, 1, 1, 77);
     const auto r = run(&chest_room_block, "");
-    EXPECT_EQ(r.screen(), state_line(75, found, 10, 100, found, 0) + " pending 0");
+    EXPECT_EQ(r.screen(), state_line(75, found, 10, 100, found, 0) + " goes on pending 0");
 }
 
 TEST(ChestRoom, OpenedChestIsAPlainRoom) {
@@ -92,7 +86,7 @@ TEST(ChestRoom, OpenedChestIsAPlainRoom) {
     EXPECT_EQ(r.screens()[0], room_screen(RoomContent::empty, 75, 5));
     EXPECT_TRUE(r.tones().empty());
     EXPECT_TRUE(r.sleeps().empty());
-    EXPECT_EQ(r.screen(), state_line(75, 5, 0, 100, 0, 0) + " pending 0");
+    EXPECT_EQ(r.screen(), state_line(75, 5, 0, 100, 0, 0) + " goes on pending 0");
 }
 
 // From the start down to (7,1), right into the chest room (7,4), then Enter:

@@ -42,6 +42,23 @@ inline void dump_state(const GameState& game) {
               << game.enemy_hp << " chest_roll " << game.chest_roll << " trap_roll " << game.trap_roll;
 }
 
+// The game state that a run starts from: a test sets it up before the run,
+// and the forked child works on its own copy.
+inline GameState g_game;
+
+inline GameState& new_game() {
+    g_game = GameState();
+    return g_game;
+}
+
+// Written after a room's block has returned: the state it left, its verdict
+// and the room's pending flag.
+inline int report(const char* verdict, int pending) {
+    dump_state(g_game);
+    std::cout << ' ' << verdict << " pending " << pending;
+    return 0;
+}
+
 inline std::string state_line(int hp, int kits, int score, int enemy, int chest_roll, int trap_roll) {
     return "hp " + std::to_string(hp) + " kits " + std::to_string(kits) + " score " + std::to_string(score) +
            " enemy " + std::to_string(enemy) + " chest_roll " + std::to_string(chest_roll) + " trap_roll " +

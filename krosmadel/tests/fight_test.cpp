@@ -24,13 +24,6 @@ namespace {
 
 constexpr long long kClock = 1'700'000'000;
 
-// Set before a run; the forked child sees them.
-int g_player_hp = 100;
-int g_enemy_hp = 100;
-int g_medkits = 0;
-int g_sound_on = 1;
-int g_fight_pending = 1;
-
 Options at_clock(const std::string& input, long long clock = kClock) {
     Options options;
     options.input = input;
@@ -38,35 +31,28 @@ Options at_clock(const std::string& input, long long clock = kClock) {
     return options;
 }
 
+using encounters::g_game;
+
 // A room fight from its opening on, as the fight room starts it, followed by
 // the state it left.
 int room_fight() {
-    GameState game;
-    game.player_hp = g_player_hp;
-    game.enemy_hp = g_enemy_hp;
-    game.medkits = g_medkits;
-    WALKA(game.enemy_hp, game.player_blow, game.enemy_blow, game.player_hp, game.medkits, game.score);
-    encounters::dump_state(game);
+    WALKA(g_game.enemy_hp, g_game.player_blow, g_game.enemy_blow, g_game.player_hp, g_game.medkits, g_game.score);
+    encounters::dump_state(g_game);
     return 0;
 }
 
-// The fight room's block after its map; its verdict and the state follow.
+// The fight room's block after its map.
 int fight_room_block() {
-    GameState game;
-    game.player_hp = g_player_hp;
-    game.medkits = g_medkits;
-    game.sound_on = g_sound_on;
-    game.fight_pending[0] = g_fight_pending;
-    const bool lost = fight_room(game, game.fight_pending[0]);
-    encounters::dump_state(game);
-    std::cout << (lost ? " lost" : " goes on") << " pending " << game.fight_pending[0];
-    return 0;
+    const bool lost = fight_room(g_game, g_game.fight_pending[0]);
+    return encounters::report(lost ? "lost" : "goes on", g_game.fight_pending[0]);
 }
 
-void set_fighters(int player_hp, int medkits, int enemy_hp = 100) {
-    g_player_hp = player_hp;
-    g_medkits = medkits;
-    g_enemy_hp = enemy_hp;
+void set_fighters(int player_hp, int medkits, int sound_on = 1, int fight_pending = 1) {
+    GameState& game = encounters::new_game();
+    game.player_hp = player_hp;
+    game.medkits = medkits;
+    game.sound_on = sound_on;
+    game.fight_pending[0] = fight_pending;
 }
 
 TEST(RoomFight, OpeningScreenThenEndOfInputEndsTheProgram) {
@@ -146,10 +132,7 @@ std::string repeat_word(const std::string& word, int times) {
 
 TEST(RoomFight, EvenEndAtOrBelowZeroCountsAsFoughtWithoutPoints) {
     const encounters::EvenEnd even = encounters::find_even_end(kRoomFight, 1);
-    g_player_hp = even.player_hp;
-    g_medkits = 0;
-    g_sound_on = 0;
-    g_fight_pending = 1;
+    set_fighters(even.player_hp, 0, 0);
     const auto r = run(&fight_room_block, at_clock(repeat_word("3", even.turns), even.clock));
     const auto screens = r.screens();
     ASSERT_GE(screens.size(), 2u);
@@ -164,10 +147,7 @@ TEST(RoomFight, EvenEndAtOrBelowZeroCountsAsFoughtWithoutPoints) {
 TEST(FightRoom, LostFightShowsItsMessageThenEndsTheGame) {
     for (int sound_on : {1, 0}) {
         SCOPED_TRACE(sound_on);
-        g_player_hp = 1;
-        g_medkits = 0;
-        g_sound_on = sound_on;
-        g_fight_pending = 1;
+        set_fighters(1, 0, sound_on);
         const auto r = run(&fight_room_block, at_clock("1\n"));
         const auto screens = r.screens();
         ASSERT_EQ(screens.size(), 5u);
@@ -185,10 +165,7 @@ TEST(FightRoom, LostFightShowsItsMessageThenEndsTheGame) {
 }
 
 TEST(FightRoom, FoughtRoomIsAPlainRoom) {
-    g_player_hp = 64;
-    g_medkits = 3;
-    g_sound_on = 1;
-    g_fight_pending = 0;
+    set_fighters(64, 3, 1, 0);
     const auto r = run(&fight_room_block, at_clock("1\n"));
     EXPECT_EQ(r.screens()[0], encounters::room_screen(RoomContent::empty, 64, 3));
     EXPECT_TRUE(r.tones().empty());

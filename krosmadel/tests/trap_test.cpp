@@ -21,25 +21,12 @@ namespace {
 
 using Tones = std::vector<std::pair<int, int>>;
 
-// Set before a run; the forked child sees them.
-int g_row = 4;
-int g_col = 4;
-int g_player_hp = 100;
-int g_sound_on = 1;
-int g_trap_pending = 1;
+using encounters::g_game;
 
-// A trap room's block after its map, then its verdict and the state.
+// A trap room's block after its map.
 int trap_room_block() {
-    GameState game;
-    game.pos_row = g_row;
-    game.pos_col = g_col;
-    game.player_hp = g_player_hp;
-    game.sound_on = g_sound_on;
-    game.trap_pending[0] = g_trap_pending;
-    const bool died = trap_room(game, game.trap_pending[0]);
-    encounters::dump_state(game);
-    std::cout << (died ? " died" : " lives") << " pending " << game.trap_pending[0];
-    return 0;
+    const bool died = trap_room(g_game, g_game.trap_pending[0]);
+    return encounters::report(died ? "died" : "lives", g_game.trap_pending[0]);
 }
 
 Options at_clock(long long clock) {
@@ -51,12 +38,13 @@ Options at_clock(long long clock) {
 // The clock at which the die shows this roll.
 long long clock_for_die(int roll) { return encounters::clock_for_roll(3, 1, roll); }
 
-void arm(int row, int col, int player_hp, int sound_on = 1) {
-    g_row = row;
-    g_col = col;
-    g_player_hp = player_hp;
-    g_sound_on = sound_on;
-    g_trap_pending = 1;
+void arm(int row, int col, int player_hp, int sound_on = 1, int trap_pending = 1) {
+    GameState& game = encounters::new_game();
+    game.pos_row = row;
+    game.pos_col = col;
+    game.player_hp = player_hp;
+    game.sound_on = sound_on;
+    game.trap_pending[0] = trap_pending;
 }
 
 TEST(TrapRoom, SprungTrapScreen) {
@@ -129,8 +117,7 @@ TEST(TrapRoom, ToneOnlyWithSoundsOnAndNeverInTheLastTrapRoom) {
 }
 
 TEST(TrapRoom, SprungTrapIsAPlainRoom) {
-    arm(7, 7, 50);
-    g_trap_pending = 0;
+    arm(7, 7, 50, 1, 0);
     const auto r = run(&trap_room_block, at_clock(clock_for_die(2)));
     EXPECT_EQ(r.screens()[0], room_screen(RoomContent::empty, 50, 0));
     EXPECT_TRUE(r.tones().empty());
