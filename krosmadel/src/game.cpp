@@ -2,13 +2,19 @@
 
 #include <iostream>
 
+#include "boss.h"
+#include "chest.h"
 #include "console/console.h"
 #include "entrance.h"
+#include "fight.h"
+#include "finish.h"
 #include "hud.h"
 #include "maze.h"
 #include "menu.h"
+#include "options.h"
 #include "rooms.h"
 #include "state.h"
+#include "trap.h"
 
 namespace {
 
@@ -27,20 +33,27 @@ void draw_current_room_map(GameState& game) {
 // its encounter.
 PassEnd room_step(GameState& game) {
     const Room room = room_at(game.pos_row, game.pos_col);
+    // The boss fights before its room's map is drawn.
+    if (room.kind == RoomKind::boss) return boss_room(game) ? PassEnd::restart : PassEnd::go_on;
+    draw_current_room_map(game);
     switch (room.kind) {
-    case RoomKind::plain:
-        break;
-    // The encounters of these rooms, each with its pending flag of
-    // room.index, are not in the game yet: the rooms show as plain rooms.
     case RoomKind::chest:
+        chest_room(game, game.chest_pending[room.index]);
+        break;
     case RoomKind::trap:
+        if (trap_room(game, game.trap_pending[room.index])) return PassEnd::end_program;
+        break;
     case RoomKind::fight:
-    case RoomKind::boss:
+        if (fight_room(game, game.fight_pending[room.index])) return PassEnd::restart;
+        break;
     case RoomKind::exit:
+        finish_room(game.player_name, game.score);
+        return PassEnd::end_program;
+    case RoomKind::plain:
+    case RoomKind::boss:  // handled above
+        HUDP(game.player_hp, game.medkits);
         break;
     }
-    draw_current_room_map(game);
-    HUDP(game.player_hp, game.medkits);
     return PassEnd::go_on;
 }
 
@@ -77,8 +90,12 @@ int krosmadel_main() {
             entrance_sequence(game.player_name, game.sound_on, game.FULL_BLOCK, game.UPPER_HALF);
             if (maze_loop(game) == PassEnd::end_program) return 0;
             break;
-        case 2:  // the options screen is not in the game yet
-        case 3:  // nor is the authors screen
+        case 2:
+            options_screen(settings.fights_setting, settings.sounds_setting, game.options_cursor,
+                           settings.options_code, game.menu_key);
+            break;
+        case 3:
+            authors_screen();
             break;
         case 4:
             std::cout << '\n' << " Wyszedles z gry.";

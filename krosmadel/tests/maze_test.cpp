@@ -132,11 +132,10 @@ TEST(Maze, WalkingFromTheStartRoom) {
         {"MMMMK", {{1, 1}, {1, 4}, {1, 7}, {1, 10}, {1, 10}, {1, 7}}},
         // (1,4) has a wall below it and the edge above.
         {"MPH", {{1, 1}, {1, 4}, {1, 4}, {1, 4}}},
-        // The shortest way to the exit room, through two fight rooms and the
-        // boss room.
-        {"PPPPMMHMHMPPMP",
-         {{1, 1}, {4, 1}, {7, 1}, {10, 1}, {13, 1}, {13, 4}, {13, 7}, {10, 7}, {10, 10}, {7, 10}, {7, 13},
-          {10, 13}, {13, 13}, {13, 16}, {16, 16}}},
+        // The shortest way to the exit room, as far as its first fight room,
+        // where the fight waits for typed words; the whole way, with its
+        // fights, is walked by the finish tests.
+        {"PPPPMMHMHMPPMP", {{1, 1}, {4, 1}, {7, 1}, {10, 1}}},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.keys);
