@@ -13,7 +13,6 @@
 namespace {
 
 using namespace world_scenario;
-using console::script::Event;
 
 struct Interior {
     const char* fixture;
@@ -28,19 +27,14 @@ const Interior kInteriors[] = {
 };
 
 TEST(interiors, TheWorldBeginsInsideTheHouse) {
-    // The start of a game: the hero on the house door in the town.
-    const auto result = console::script::run(
-        [] {
-            make_mage();
-            game = 7;
-            return vellorstrand_main();
-        },
-        "");
-    // Nothing of the town is written before the house clears the screen.
-    ASSERT_FALSE(result.events.empty());
-    EXPECT_EQ(result.events.front().kind, Event::Kind::Clear);
-    EXPECT_EQ(result.clears(), 1);
+    // A new mage from the main menu: "GRAJ", a nickname, "Mag Ognia",
+    // "Zatwierdz", and the three points into WIARA.
+    const auto result = console::script::run(vellorstrand_main,
+                                             "\rAla\n\r\r{right}\r{down}{down}{right}{right}{right}\r");
+    EXPECT_TRUE(result.end_of_input);
     EXPECT_SCREEN(result.screen(), FIXTURE_DIR "/house_first.txt");
+    // The hero stands on the house door: the town is never drawn.
+    EXPECT_EQ(result.transcript().find("\u2588"), std::string::npos);
 }
 
 TEST(interiors, EachInteriorOnItsStartCell) {
