@@ -9,10 +9,11 @@
 #include <random>
 #include <string>
 
-#include "console/script.h"
+#include "console/screen_test.h"
 #include "game.h"
 #include "support.h"
 
+using console::script::Event;
 using console::script::Result;
 
 namespace {
@@ -81,28 +82,6 @@ private:
     std::mt19937 rng_;
 };
 
-// The script written so that it can be pasted back into a test.
-std::string as_literal(const std::string& script) {
-    std::string out = "\"";
-    for (unsigned char c : script) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c < 0x20 || c == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X\"\"", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 bool ends_with(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -118,9 +97,15 @@ std::string ending(const Result& r) {
 }
 
 bool wrote(const Result& r, const std::string& text) {
-    for (const console::script::Event& e : r.events)
-        if (e.kind == console::script::Event::Kind::Text && e.text.find(text) != std::string::npos) return true;
+    for (const Event& e : r.events)
+        if (e.kind == Event::Kind::Text && e.text.find(text) != std::string::npos) return true;
     return false;
+}
+
+std::string hang_reason(const Result& r) {
+    for (const Event& e : r.events)
+        if (e.kind == Event::Kind::Hang) return "(" + e.text + ")";
+    return "";
 }
 
 // The seeds run in blocks, so that the test command can run them side by side.
@@ -143,8 +128,9 @@ TEST_P(Soak, RandomKeysAndWordsAlwaysEndCleanly) {
         const std::string how = ending(r);
         ASSERT_TRUE(support::ended_cleanly(r) && !how.empty())
             << "seed " << seed << ": exited " << r.exited << " status " << r.status << " signal " << r.signal
-            << " hung " << r.hung << " timed out " << r.timed_out << "\nscript: " << as_literal(script)
-            << "\nlast screen:\n" << r.screen();
+            << " timed out " << r.timed_out << " hung " << r.hung << " " << hang_reason(r)
+            << "\nscript (RandomPlayer(seed).script() gives it again): "
+            << console::script::screen_test_detail::visible(script) << "\nlast screen:\n" << r.screen();
         ++endings[how];
         if (wrote(r, "Rozpoczynasz walke.")) ++fights;
         if (wrote(r, "Gratulacje, wygrales walke z BOSSEM!")) ++bosses;
