@@ -97,15 +97,34 @@ TEST(Finish, VerdictByScore) {
     }
 }
 
-// A whole game, fights and sounds on: the chest (7,4), the fight room (10,1),
-// the chest (10,4), the fight room (7,13), the boss and the exit. With this
-// clock the words typed with the first fight carry the player through all
-// three fights; the words left over are never read.
+// A whole game, fights and sounds on, played from the title menu through the
+// game's own screens. The clock decides every roll: the chests draw from the
+// unseeded generator, and each fight seeds it from the clock as it starts, so
+// at this start time these words win all three fights. Each fight's words are
+// exactly the turns it lasts, so no word spills into the next fight.
+const char* const kWholeGame[] = {
+    "\r\rAla\n",       // START (Enter twice), the name; the first room (1,1)
+    "PPM",             // down to (7,1), right into the chest (7,4): 2 kits
+    "KP",              // back left, down into the fight room (10,1)
+    "3 3 3 3 3\n",     // five strong blows win the fight
+    "PMMHK",           // down, right to (13,7), up to (10,7), left into the chest (10,4): 3 kits
+    "MMHM",            // right to (10,10), up to (7,10), right into the fight room (7,13)
+    "4 3 3 3 3 3 3\n", // a kit, then six strong blows win the fight
+    "PPM",             // down to (13,13), right into the boss room (13,16)
+    "4 3 4 3 3 4 3\n", // strong blows, and a kit whenever the boss has hit hard
+    "P",               // down into the exit (16,16): the finish, and the program ends
+};
+
 TEST(Finish, WholeGameFromTheTitleMenu) {
-    const std::string words = "3 3 3 3 3 4 3 3 3 3 3 3 4 3 4 3 3 4 3 3 3 3 3 3\n";
-    const auto r = run(&krosmadel_main, support::start_game("Ala") + "PPMKP" + words + "PMMHKMMHMPPMP");
+    console::script::Options options;
+    options.start_time = 1'700'000'000;
+    for (const char* stage : kWholeGame) options.input += stage;
+    const auto r = run(&krosmadel_main, options);
     EXPECT_TRUE(support::ended_cleanly(r));
     EXPECT_FALSE(r.end_of_input);
+    // Every fight took its own words and the last key was the step into the exit.
+    EXPECT_EQ(r.lines(), std::vector<std::string>({"Ala", "3 3 3 3 3", "4 3 3 3 3 3 3", "4 3 4 3 3 4 3"}));
+    EXPECT_EQ(r.keys().size(), 2u + 18u);  // Enter twice on the title menu, then one code a move
     EXPECT_SCREEN(r.colored_screen(), FIXTURE_DIR "/finish_game.txt");  // all in grey after the boss
 
     const Tones jingle = {{1168, 200}, {1168, 200}, {1168, 200}, {845, 1000},

@@ -257,6 +257,19 @@ TEST(ConsoleE2E, AWordReadEchoesAndEditsInLineModeAndTheRestOfTheLineWaits) {
     EXPECT_TRUE(keys_end_with(*s, "119 119 120")) << "key reads never see the line's words";
 }
 
+// Output reaches the harness in pieces of whatever size the terminal hands
+// over, so a glyph's bytes may come in two reads; it is still one cell.
+TEST(ConsoleE2E, AGlyphSplitBetweenTwoReadsIsOneCell) {
+    auto s = start_probe();
+    s->send("w");
+    ASSERT_TRUE(s->wait_for([&] { return canonical(*s); }, 2000));
+    s->send("Q\xE2\x96");  // the echo's first piece ends inside the glyph
+    ASSERT_TRUE(s->wait_for([&] { return s->raw_output().find("Q\xE2\x96") != std::string::npos; }));
+    s->send("\x88Z");
+    ASSERT_TRUE(s->wait_for_text("Z")) << s->screen();
+    EXPECT_TRUE(s->find("Q\u2588Z")) << s->screen();
+}
+
 TEST(ConsoleE2E, WordsTypedAheadStartTheLineAndCanBeErased) {
     auto s = start_probe();
     s->send("wab\x7f" "c d\rx");

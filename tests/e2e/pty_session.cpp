@@ -43,6 +43,19 @@ Color to_color(const VTermColor& c, bool foreground) {
 }
 
 // A file under /proc/<pid>/ as text; empty when the process is gone.
+// The length of the text up to a UTF-8 sequence that its end cuts short
+// (all of it when none is).
+size_t complete_utf8_prefix(const std::string& text) {
+    const size_t size = text.size();
+    for (size_t back = 1; back <= 3 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(text[size - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? size - back : size;
+    }
+    return size;
+}
+
 std::string proc_file(pid_t pid, const char* name) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
     std::stringstream ss;
@@ -269,7 +282,12 @@ bool PtySession::pump(int timeout_ms) {
         const ssize_t n = ::read(master_, buf, sizeof buf);
         if (n <= 0) break;
         output_.append(buf, static_cast<size_t>(n));
-        vterm_input_write(vt_, buf, static_cast<size_t>(n));
+        // libvterm shows a UTF-8 sequence cut between two writes as a
+        // replacement character, so a cut one waits for the rest of its bytes.
+        unfed_.append(buf, static_cast<size_t>(n));
+        const size_t whole = complete_utf8_prefix(unfed_);
+        vterm_input_write(vt_, unfed_.data(), whole);
+        unfed_.erase(0, whole);
         got = true;
     }
     if (got) vterm_screen_flush_damage(screen_);

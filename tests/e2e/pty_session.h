@@ -164,6 +164,7 @@ private:
     VTermScreen* screen_ = nullptr;
     VTermState* state_ = nullptr;
     std::string output_;
+    std::string unfed_;  // output not yet given to the emulator: a cut UTF-8 sequence
     bool cursor_visible_ = true;
     bool alt_screen_used_ = false;
 };

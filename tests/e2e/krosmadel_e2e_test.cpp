@@ -1,0 +1,167 @@
+// krosmadel in a real terminal: the title menu as a person sees it, moving its
+// selection, leaving the game from it, and interrupting it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+
+namespace {
+
+using e2e::Color;
+using e2e::PtySession;
+namespace keys = e2e::keys;
+
+// The banner lines are 81 columns wide, so the terminal is wider than 80, as
+// the console the game was made for; at 80 they would wrap.
+e2e::SessionOptions wide_terminal() {
+    e2e::SessionOptions options;
+    options.cols = 120;
+    return options;
+}
+
+// The colours a terminal shows for the game's console attributes, one letter
+// each so that a row's colours read as a string.
+char colour_letter(const Color& c) {
+    if (c == Color::indexed(15)) return 'W';  // bright white
+    if (c == Color::indexed(14)) return 'C';  // bright cyan
+    return '?';
+}
+
+char attribute_letter(int attr) { return attr == 15 ? 'W' : attr == 11 ? 'C' : '!'; }
+
+// A screen of the scripted tests' fixtures, with "{c<attr>}" where the colour
+// changes: each row's text, and the colour each character was written in.
+struct Written {
+    std::vector<std::string> rows;
+    std::vector<std::string> colours;
+};
+
+Written read_fixture(const std::string& name) {
+    std::ifstream in(std::string(KROSMADEL_SCREENS) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    Written w{{""}, {""}};
+    int attr = 7;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s.compare(i, 2, "{c") == 0) {
+            const std::size_t close = s.find('}', i);
+            attr = std::stoi(s.substr(i + 2, close - i - 2));
+            i = close;
+        } else if (s[i] == '\n') {
+            w.rows.emplace_back();
+            w.colours.emplace_back();
+        } else {
+            w.rows.back() += s[i];
+            w.colours.back() += attribute_letter(attr);
+        }
+    }
+    return w;
+}
+
+// The screen shows the fixture's characters in their cells and colours, and
+// nothing else.
+void expect_shown(const PtySession& s, const std::string& fixture) {
+    const Written w = read_fixture(fixture);
+    ASSERT_LE(static_cast<int>(w.rows.size()), s.rows());
+    for (int r = 0; r < static_cast<int>(w.rows.size()); ++r) {
+        std::string text, colours;
+        for (int c = 0; c < static_cast<int>(w.rows[r].size()); ++c) {
+            text += s.cell(r, c).text;
+            colours += colour_letter(s.cell(r, c).fg);
+        }
+        EXPECT_EQ(text, w.rows[r]) << fixture << ", row " << r;
+        EXPECT_EQ(colours, w.colours[r]) << fixture << ", row " << r;
+        EXPECT_EQ(s.row(r).size(), w.rows[r].find_last_not_of(' ') + 1) << "nothing else on row " << r;
+    }
+    const std::string shown = s.screen();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n') + 1, static_cast<long>(w.rows.size()))
+        << "nothing below the fixture";
+}
+
+constexpr int kItemRow = 10;
+
+void open_menu(PtySession& s) {
+    ASSERT_TRUE(s.wait_for_text("START OPCJE AUTORZY WYJSCIE")) << s.screen();
+    s.wait_stable();
+}
+
+// Left from "START" wraps round to the last item.
+void select_wyjscie(PtySession& s) {
+    s.send(keys::kLeft);
+    ASSERT_TRUE(s.wait_for([&] { return s.cell(kItemRow, 47).fg == Color::indexed(14); })) << s.screen();
+}
+
+TEST(KrosmadelE2E, TitleMenuCellsAndColours) {
+    PtySession s({KROSMADEL_BIN}, wide_terminal());
+    open_menu(s);
+    expect_shown(s, "title_menu_start.txt");
+    EXPECT_EQ(s.cursor(), std::make_pair(kItemRow, 54)) << "the cursor waits at the end of the items";
+}
+
+TEST(KrosmadelE2E, ArrowMovesTheSelection) {
+    PtySession s({KROSMADEL_BIN}, wide_terminal());
+    open_menu(s);
+    select_wyjscie(s);
+    s.wait_stable();
+    expect_shown(s, "title_menu_wyjscie.txt");
+}
+
+TEST(KrosmadelE2E, WyjscieEndsWithStatusZeroAndTheTerminalAsFound) {
+    PtySession s({KROSMADEL_BIN}, wide_terminal());
+    open_menu(s);
+    select_wyjscie(s);
+    s.send(keys::kEnter);
+    s.send(keys::kEnter);
+    ASSERT_TRUE(s.wait_exit(2000)) << s.screen();
+    EXPECT_TRUE(s.exit_status().exited);
+    EXPECT_EQ(s.exit_status().code, 0);
+    EXPECT_EQ(s.screen(), "\n Wyszedles z gry.");
+    EXPECT_EQ(s.cell(1, 1).fg, Color::indexed(15));
+    EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
+    EXPECT_TRUE(s.pen_foreground().is_default()) << s.pen_foreground().describe();
+    EXPECT_FALSE(s.alt_screen_used());
+}
+
+struct InterruptCase {
+    const char* where;
+    const char* keys;   // from the title menu to where the interrupt comes
+    const char* shown;  // the screen is there
+    bool typed;         // Ctrl+C typed on the terminal, or SIGINT sent to the program
+};
+
+TEST(KrosmadelE2E, InterruptLeavesTheTerminalAsFound) {
+    const InterruptCase cases[] = {
+        {"title menu", "", "WYJSCIE", false},
+        {"title menu, Ctrl+C", "", "WYJSCIE", true},
+        {"name prompt, in line mode", "\r\r", "Podaj nazwe postaci:", true},
+        {"options screen", "\x1b[C\r\r", "POWROT DO MENU", false},
+    };
+    for (const InterruptCase& c : cases) {
+        SCOPED_TRACE(c.where);
+        PtySession s({KROSMADEL_BIN}, wide_terminal());
+        open_menu(s);
+        s.send(c.keys);
+        ASSERT_TRUE(s.wait_for_text(c.shown)) << s.screen();
+        s.wait_stable();
+        if (c.typed)
+            s.send(keys::kCtrlC);
+        else
+            s.signal(SIGINT);
+        ASSERT_TRUE(s.wait_exit(2000));
+        EXPECT_EQ(s.exit_status().signal, SIGINT);
+        EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
+        EXPECT_TRUE(s.pen_foreground().is_default()) << s.pen_foreground().describe();
+        EXPECT_TRUE(s.cursor_visible());
+    }
+}
+
+}  // namespace
