@@ -188,10 +188,23 @@ struct Step {
     const char* fixture;
 };
 
-void check_steps(int (*program)(), const std::vector<Step>& steps) {
+// The shop the forked run opens; set in the test before each run.
+void (*opening)() = nullptr;
+
+int browse_program() {
+    a = 12345;
+    mikstura_leczenia = 2;
+    mikstura_skupienia = 11;
+    opening();
+    talk();
+    return 0;
+}
+
+void check_steps(void (*open)(), const std::vector<Step>& steps) {
     std::string script;
     for (const Step& s : steps) script += s.key;
-    const auto r = cs::run(program, script);
+    opening = open;
+    const auto r = cs::run(browse_program, script);
     ASSERT_EQ(r.keys().size(), steps.size());
     for (size_t i = 1; i < steps.size(); ++i) {
         SCOPED_TRACE("after key " + std::to_string(i) + " '" + steps[i - 1].key + "'");
@@ -199,21 +212,8 @@ void check_steps(int (*program)(), const std::vector<Step>& steps) {
     }
 }
 
-int shop_program() {
-    a = 12345;
-    mikstura_leczenia = 2;
-    mikstura_skupienia = 11;
-    talk();
-    return 0;
-}
-
 TEST(blacksmith_shop, PagesAndRowsStopAtTheirEnds) {
-    check_steps(
-        []() -> int {
-            open_blacksmith();
-            return shop_program();
-        },
-        {
+    check_steps(open_blacksmith, {
             {'H', "shop_blacksmith_armours.txt"},
             {'P', "shop_blacksmith_armours_row2.txt"},
             {'P', "shop_blacksmith_armours_row3.txt"},
@@ -235,12 +235,7 @@ TEST(blacksmith_shop, PagesAndRowsStopAtTheirEnds) {
 }
 
 TEST(mage_shop, RowIsKeptAcrossPagesWithinThePage) {
-    check_steps(
-        []() -> int {
-            open_mage();
-            return shop_program();
-        },
-        {
+    check_steps(open_mage, {
             {'H', "shop_mage_weapons.txt"},
             {'P', "shop_mage_weapons_row2.txt"},
             {'P', "shop_mage_weapons_row3.txt"},
@@ -261,12 +256,7 @@ TEST(mage_shop, RowIsKeptAcrossPagesWithinThePage) {
 }
 
 TEST(bow_shop, RowsStopAtTheirEndsAndAnyKeyRedraws) {
-    check_steps(
-        []() -> int {
-            open_bow();
-            return shop_program();
-        },
-        {
+    check_steps(open_bow, {
             {'H', "shop_bow.txt"},
             {'P', "shop_bow_row2.txt"},
             {'P', "shop_bow_row3.txt"},
