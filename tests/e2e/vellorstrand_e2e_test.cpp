@@ -2,6 +2,8 @@
 // leaving the game from it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <string>
 
 #include "pty_session.h"
@@ -53,11 +55,39 @@ TEST(VellorstrandE2E, MainMenuIsABoxedScreenAndWyjscieEndsTheGame) {
     EXPECT_FALSE(s.alt_screen_used());
 }
 
+TEST(VellorstrandE2E, SignalsAtTheMenuLeaveTheTerminalAsFound) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        PtySession s({VELLORSTRAND_BIN});
+        ASSERT_TRUE(s.wait_for_text("MENU GLOWNE"));
+        s.send(keys::kDown);  // the terminal is in the game's mode, and a redraw is done
+        ASSERT_TRUE(s.wait_for_text("> JAK GRAC"));
+        s.signal(sig);
+        ASSERT_TRUE(s.wait_exit(2000));
+        EXPECT_EQ(s.exit_status().signal, sig);
+        EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
+        EXPECT_TRUE(s.pen_foreground().is_default());
+    }
+}
+
 TEST(VellorstrandE2E, ClosingTheTerminalEndsTheGame) {
     PtySession s({VELLORSTRAND_BIN});
     ASSERT_TRUE(s.wait_for_text("MENU GLOWNE"));
     s.close_input();
     EXPECT_TRUE(s.wait_exit(1000));
+}
+
+TEST(VellorstrandE2E, EndOfPipedInputEndsTheGameWithStatusZero) {
+    e2e::SessionOptions options;
+    options.stdin_pipe = true;
+    PtySession s({VELLORSTRAND_BIN}, options);
+    ASSERT_TRUE(s.wait_for_text("MENU GLOWNE"));
+    s.send(keys::kDown);
+    ASSERT_TRUE(s.wait_for_text("> JAK GRAC"));
+    s.close_input();
+    ASSERT_TRUE(s.wait_exit(1000));
+    EXPECT_TRUE(s.exit_status().exited);
+    EXPECT_EQ(s.exit_status().code, 0);
 }
 
 }  // namespace
