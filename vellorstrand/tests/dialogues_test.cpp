@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "loop.h"
 #include "talk_scenes.h"
+#include "town.h"
 
 namespace {
 
@@ -247,6 +249,67 @@ TEST(dialogues, ShopsOpenFromTheMenusAndHandBack) {
         EXPECT_SCREEN(seen_at_key(r, c.back_key), fixture(c.back));
         ASSERT_FALSE(dumps(r).empty());
         EXPECT_EQ(dumps(r)[0], c.after);
+    }
+}
+
+// Through the world: a step onto a talk cell, purchases in the character's
+// shop, goodbye, and the place drawn again with what was bought counted.
+struct WorldCase {
+    const char* name;
+    int (*program)();
+    std::string keys;
+    const char* before;
+    const char* after;
+};
+
+TEST(dialogues, ThroughTheWorldPurchasesCountFromTheNextDrawing) {
+    const WorldCase cases[] = {
+        {"a warrior at Kowal Jack's",
+         []() -> int {
+             klasa1 = 2;
+             a = 4000;
+             wspolx = 8;  // on the smithy's door
+             wspoly = 12;
+             kx = 9;  // beside the talk cell
+             ky = 5;
+             game = 7;
+             return vellorstrand_main();
+         },
+         "a{down}{enter}" "{down}{down}{enter}" "M{down}{enter}" "{down}{down}{enter}"
+         "{down}{down}{enter}",
+         "jack_smithy_before.txt", "jack_smithy_after.txt"},
+        {"a mage at Samson's",
+         []() -> int {
+             klasa1 = 1;
+             a = 2400;
+             wspolx = 49;  // on the tower's door
+             wspoly = 24;
+             mx = 9;  // below the talk cell
+             my = 9;
+             game = 7;
+             return vellorstrand_main();
+         },
+         "w{down}{enter}" "{enter}" "M{enter}" "PPPPP{enter}" "{down}{down}{enter}",
+         "samson_tower_before.txt", "samson_tower_after.txt"},
+        {"an archer at the merchant's",
+         []() -> int {
+             klasa1 = 3;
+             a = 2500;
+             wspolx = 61;  // on the forest gate
+             wspoly = 28;
+             lx = 5;  // below the talk cell
+             ly = 5;
+             game = 7;
+             return vellorstrand_main();
+         },
+         "w{down}{enter}" "{enter}" "PPPPP{enter}" "{down}{enter}",
+         "merchant_forest_before.txt", "merchant_forest_after.txt"},
+    };
+    for (const WorldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = cs::run(c.program, c.keys);
+        EXPECT_SCREEN(seen_at_key(r, 1), fixture(c.before));
+        EXPECT_SCREEN(r.screen(), fixture(c.after));
     }
 }
 
