@@ -30,7 +30,8 @@ struct Event {
         KeyRead,    // a = key code delivered by getch
         LineRead,   // text = the line handed to std::cin, without its "\n"
         EndOfInput, // a read found the script exhausted; the program ends
-        Hang,       // the program stopped reading input while input remained
+        Hang,       // the program stopped reading input (text says how); it then
+                    // ends with status 86
     };
     Kind kind;
     std::string text;
@@ -56,17 +57,20 @@ struct Result {
     bool timed_out = false;     // killed after real_timeout_ms
     bool end_of_input = false;  // ended because the script ran out
     bool hung = false;          // Hang was recorded
+    long long clock_ms = 0;     // virtual time when the child ended
 
     // The screen as text since the last clear, in UTF-8 (code page bytes shown
     // as the glyphs a terminal would show). With no clear yet, all output.
     std::string screen() const;
     // The screen as it stood when the n-th key code (1-based) was about to be
-    // delivered by getch.
+    // delivered by getch. Throws std::out_of_range when fewer keys were read.
     std::string screen_at_key(int n) const;
-    // The same with colour changes written inline as "{c<attr>}".
+    // The same with colour changes written inline as "{c<attr>}", starting
+    // with the attribute in force when the screen began, if one was set.
     std::string colored_screen() const;
     std::string colored_screen_at_key(int n) const;
-    // Every screen that was cleared away, in order, then the final one.
+    // Every screen that was cleared away, in order, then the final one
+    // (clears() + 1 screens; a clear before any output gives an empty one).
     std::vector<std::string> screens() const;
 
     std::vector<int> sleeps() const;                 // ms of each sleep_ms, in order

@@ -1,0 +1,102 @@
+// Comparing a screen with an expected-screen file in GoogleTest:
+//
+//   EXPECT_SCREEN(result.screen_at_key(3), FIXTURE_DIR "/town.txt");
+//
+// On a mismatch the failure names the first line that differs, shows both
+// versions of it quoted (so trailing spaces and control bytes are visible),
+// and prints the whole actual screen. With WRITE_SCREENS=1 in the environment
+// the actual screen is written to the file instead and the check passes; a
+// file made that way must be checked by hand before it is committed.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/script.h"
+
+namespace console::script {
+
+namespace screen_test_detail {
+
+inline std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+// A line in quotes, with control bytes escaped; UTF-8 glyphs stay as they are.
+inline std::string visible(const std::string& line) {
+    std::string out = "\"";
+    for (unsigned char c : line) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace screen_test_detail
+
+inline ::testing::AssertionResult SameScreen(const std::string& actual,
+                                             const std::string& fixture_path) {
+    namespace d = screen_test_detail;
+    const char* write = std::getenv("WRITE_SCREENS");
+    if (write && std::string(write) == "1") {
+        const std::filesystem::path path(fixture_path);
+        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary);
+        out << actual;
+        if (!out) return ::testing::AssertionFailure() << "could not write " << fixture_path;
+        return ::testing::AssertionSuccess() << "wrote " << fixture_path;
+    }
+
+    std::string expected;
+    try {
+        expected = read_file(fixture_path);
+    } catch (const std::runtime_error& e) {
+        return ::testing::AssertionFailure()
+               << e.what() << " (WRITE_SCREENS=1 writes it from the actual screen)\n"
+               << "actual screen:\n" << actual;
+    }
+    if (expected == actual) return ::testing::AssertionSuccess();
+
+    const auto want = d::split_lines(expected);
+    const auto got = d::split_lines(actual);
+    std::size_t line = 0;
+    while (line < want.size() && line < got.size() && want[line] == got[line]) ++line;
+    const auto show = [](const std::vector<std::string>& lines, std::size_t i) {
+        return i < lines.size() ? d::visible(lines[i]) : std::string("(no such line)");
+    };
+    return ::testing::AssertionFailure()
+           << "screen differs from " << fixture_path << " at line " << line + 1 << "\n"
+           << "  expected: " << show(want, line) << "\n"
+           << "  actual:   " << show(got, line) << "\n"
+           << "actual screen:\n" << actual;
+}
+
+}  // namespace console::script
+
+#define EXPECT_SCREEN(actual, fixture_path) \
+    EXPECT_TRUE(::console::script::SameScreen((actual), (fixture_path)))

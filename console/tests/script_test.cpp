@@ -1,0 +1,527 @@
+// The scripted console, exercised through small programs that use the console
+// calls and std::cin / std::cout the way the games do.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "console/screen_test.h"
+#include "console/script.h"
+
+namespace {
+
+namespace cs = console::script;
+using Kind = cs::Event::Kind;
+
+std::string source_dir() {
+    const std::string file = __FILE__;
+    return file.substr(0, file.find_last_of('/'));
+}
+
+std::vector<long long> key_times(const cs::Result& r) {
+    std::vector<long long> times;
+    for (const auto& e : r.events)
+        if (e.kind == Kind::KeyRead) times.push_back(e.at_ms);
+    return times;
+}
+
+int read_keys_forever() {
+    for (;;) console::getch();
+}
+
+// Reads a key whenever one is waiting, the way the games' animation loops do.
+int poll_keys_forever() {
+    for (;;)
+        if (console::kbhit()) console::getch();
+}
+
+TEST(script_keys, BytesAndTokensDecodeToKeyCodes) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"plain bytes", "aZ 7", {'a', 'Z', ' ', '7'}},
+        {"high byte", "\xa5", {0xa5}},
+        {"CR is Enter", "\r", {13}},
+        {"LF is Enter", "\n", {13}},
+        {"CR LF is one Enter", "\r\nx", {13, 'x'}},
+        {"two LFs are two Enters", "\n\n", {13, 13}},
+        {"two CRs are two Enters", "\r\r", {13, 13}},
+        {"CSI arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {224, 72, 224, 80, 224, 77, 224, 75}},
+        {"SS3 arrows", "\x1bOA\x1bOD", {224, 72, 224, 75}},
+        {"named arrows", "{up}{down}{left}{right}", {224, 72, 224, 80, 224, 75, 224, 77}},
+        {"named Enter", "{enter}", {13}},
+        {"CR then named Enter", "\r{enter}", {13, 13}},
+        {"named Esc stays lone before [A", "{esc}[A", {27, '[', 'A'}},
+        {"Esc at the end", "\x1b", {27}},
+        {"Esc then a letter", "\x1bx", {27, 'x'}},
+        {"Esc twice", "\x1b\x1b[A", {27, 224, 72}},
+        {"Esc [ then no arrow", "\x1b[x", {27, '[', 'x'}},
+        {"idle splits an escape sequence", "\x1b{idle 5}[A", {27, '[', 'A'}},
+        {"escaped brace", "a{{b", {'a', '{', 'b'}},
+        {"lone closing brace", "}", {'}'}},
+        {"idle only delays", "{idle 10}a{idle 0}b", {'a', 'b'}},
+        {"empty script", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = cs::run(read_keys_forever, c.script);
+        EXPECT_EQ(r.keys(), c.keys);
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.end_of_input);
+        EXPECT_FALSE(r.hung);
+    }
+}
+
+TEST(script_keys, MalformedTokensAreRejectedBeforeRunning) {
+    for (const char* script : {"{foo}", "{idle}", "{idle x}", "{idle -5}", "{idle 5 }",
+                               "a{Enter}", "{up", "{}"}) {
+        EXPECT_THROW(cs::run(read_keys_forever, script), std::invalid_argument) << script;
+    }
+}
+
+int two_words_then_a_key() {
+    std::string first, second;
+    std::cin >> first >> second;
+    const int key = console::getch();
+    std::cout << first << '|' << second << '|' << key;
+    return 0;
+}
+
+TEST(script_lines, WordReadsShareTheStreamWithKeys) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::vector<std::string> lines;
+        std::string screen;
+    };
+    const Case cases[] = {
+        // The second word comes from the line already read; the key after it
+        // is the next one in the script, not the rest of that line.
+        {"two words on one line", "bob alice\nx", {"bob alice"}, "bob|alice|120"},
+        {"rest of the line is not keys", "bob alice extra\nx", {"bob alice extra"},
+         "bob|alice|120"},
+        {"CR LF ends a line once", "bob\r\nalice\nx", {"bob", "alice"}, "bob|alice|120"},
+        {"CR ends a line", "bob\ralice\rx", {"bob", "alice"}, "bob|alice|120"},
+        {"tokens inside lines", "{idle 300}bob{enter}alice{idle 200}\n{up}",
+         {"bob", "alice"}, "bob|alice|224"},
+        {"blank line before the words", "\nbob alice\nx", {"", "bob alice"},
+         "bob|alice|120"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = cs::run(two_words_then_a_key, c.script);
+        EXPECT_EQ(r.lines(), c.lines);
+        EXPECT_EQ(r.screen(), c.screen);
+        EXPECT_EQ(r.keys().size(), 1u);
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_FALSE(r.end_of_input);
+    }
+}
+
+TEST(script_lines, KeyReadsTakeOnlyTheirOwnBytesBeforeAWordRead) {
+    const auto r = cs::run(
+        []() -> int {
+            const int key = console::getch();
+            std::string word;
+            std::cin >> word;
+            std::cout << key << '|' << word;
+            return 0;
+        },
+        "\x1b" "bob\n");
+    EXPECT_EQ(r.keys(), (std::vector<int>{27}));
+    EXPECT_EQ(r.lines(), (std::vector<std::string>{"bob"}));
+    EXPECT_EQ(r.screen(), "27|bob");
+}
+
+TEST(script_lines, LineReadWaitsOutIdles) {
+    const auto r = cs::run(two_words_then_a_key, "{idle 300}bob{enter}alice{idle 200}\n{up}");
+    std::vector<long long> line_times;
+    for (const auto& e : r.events)
+        if (e.kind == Kind::LineRead) line_times.push_back(e.at_ms);
+    EXPECT_EQ(line_times, (std::vector<long long>{300, 500}));
+
+    // However long the wait inside a read, the program is still reading.
+    cs::Options options;
+    options.input = "bob{idle 500}\nalice\nx";
+    options.max_virtual_ms_without_read = 100;
+    const auto slow = cs::run(two_words_then_a_key, options);
+    EXPECT_FALSE(slow.hung);
+    EXPECT_EQ(slow.screen(), "bob|alice|120");
+}
+
+int count_polls_per_key() {
+    for (;;) {
+        int polls = 0;
+        while (!console::kbhit()) ++polls;
+        std::cout << polls << ':' << console::getch() << ';';
+    }
+}
+
+TEST(script_clock, KbhitSaysNoDuringAnIdleAndTimePasses) {
+    const auto r = cs::run(count_polls_per_key, "{idle 250}a{idle 30}b");
+    EXPECT_EQ(r.screen(), "25:97;3:98;");
+    EXPECT_EQ(key_times(r), (std::vector<long long>{250, 280}));
+    EXPECT_TRUE(r.end_of_input);
+    EXPECT_EQ(r.virtual_ms(), 280);
+}
+
+TEST(script_clock, GetchWaitsOutIdlesAndSleepsCountTowardsThem) {
+    const auto jumps = cs::run(read_keys_forever, "{idle 1500}a{idle 500}{idle 250}b");
+    EXPECT_EQ(key_times(jumps), (std::vector<long long>{1500, 2250}));
+
+    const auto slept = cs::run(
+        []() -> int {
+            console::sleep_ms(100);
+            console::getch();  // the idle has 150 ms left
+            console::sleep_ms(400);
+            console::getch();  // the idle ended during the sleep
+            return 0;
+        },
+        "{idle 250}a{idle 300}b");
+    EXPECT_EQ(key_times(slept), (std::vector<long long>{250, 650}));
+}
+
+TEST(script_clock, TrailingIdleKeepsTheProgramRunningBeforeEndOfInput) {
+    const auto r = cs::run(poll_keys_forever, "a{idle 300}");
+    EXPECT_EQ(r.keys(), (std::vector<int>{'a'}));
+    EXPECT_TRUE(r.end_of_input);
+    EXPECT_EQ(r.virtual_ms(), 300);
+}
+
+TEST(script_clock, SleepsAndTonesAreRecordedAndAdvanceTheClock) {
+    const auto r = cs::run(
+        []() -> int {
+            console::sleep_ms(100);
+            console::beep(440, 250);
+            console::sleep_ms(50);
+            console::beep(880, 10);
+            return 0;
+        },
+        "");
+    EXPECT_EQ(r.sleeps(), (std::vector<int>{100, 50}));
+    EXPECT_EQ(r.tones(), (std::vector<std::pair<int, int>>{{440, 250}, {880, 10}}));
+    EXPECT_EQ(r.virtual_ms(), 410);
+    std::vector<long long> starts;
+    for (const auto& e : r.events)
+        if (e.kind == Kind::Sleep || e.kind == Kind::Beep) starts.push_back(e.at_ms);
+    EXPECT_EQ(starts, (std::vector<long long>{0, 100, 350, 400}));
+    EXPECT_FALSE(r.end_of_input);
+}
+
+int print_now_while_sleeping() {
+    std::cout << console::now();
+    console::sleep_ms(1500);
+    std::cout << ' ' << console::now();
+    console::sleep_ms(600);
+    std::cout << ' ' << console::now();
+    return 0;
+}
+
+TEST(script_clock, NowCountsWholeVirtualSecondsFromTheStartTime) {
+    cs::Options options;
+    options.start_time = 1000;
+    EXPECT_EQ(cs::run(print_now_while_sleeping, options).screen(), "1000 1001 1002");
+    EXPECT_EQ(cs::run(print_now_while_sleeping, "").screen(),
+              "1700000000 1700000001 1700000002");
+}
+
+int two_screens() {
+    std::cout << "menu A";
+    console::getch();
+    console::clear();
+    std::cout << "second";
+    console::getch();
+    std::cout << " more";
+    console::getch();
+    return 0;
+}
+
+TEST(script_screens, ScreensFollowClearsAndKeyReads) {
+    const auto r = cs::run(two_screens, "xyz");
+    EXPECT_EQ(r.screen_at_key(1), "menu A");
+    EXPECT_EQ(r.screen_at_key(2), "second");
+    EXPECT_EQ(r.screen_at_key(3), "second more");
+    EXPECT_THROW(r.screen_at_key(4), std::out_of_range);
+    EXPECT_EQ(r.screen(), "second more");
+    EXPECT_EQ(r.screens(), (std::vector<std::string>{"menu A", "second more"}));
+    EXPECT_EQ(r.transcript(), "menu A{clear}second more");
+    EXPECT_EQ(r.clears(), 1);
+}
+
+TEST(script_screens, CodePageBytesBecomeGlyphsAcrossWrites) {
+    const auto r = cs::run(
+        []() -> int {
+            std::cout << "\xDA\xC4\xC4\xBF\n\xB3";
+            std::cout << '\xC5';  // the two bytes of a Polish letter, written apart
+            std::cout << "\x82 \xB3\n\xC0\xC4\xC4\xD9\n";
+            return 0;
+        },
+        "");
+    EXPECT_SCREEN(r.screen(), source_dir() + "/screens/script_box.txt");
+}
+
+int colours() {
+    console::set_color(14);
+    std::cout << "A";
+    console::clear();
+    std::cout << "B";
+    console::set_color(7);
+    std::cout << "C";
+    console::getch();
+    console::set_color(11);
+    std::cout << "D";
+    console::getch();
+    console::clear();
+    console::set_color(12);
+    std::cout << "E";
+    console::getch();
+    return 0;
+}
+
+TEST(script_screens, ColouredScreensShowAttributesInline) {
+    const auto r = cs::run(colours, "kkk");
+    EXPECT_EQ(r.colored_screen_at_key(1), "{c14}B{c7}C");
+    EXPECT_EQ(r.colored_screen_at_key(2), "{c14}B{c7}C{c11}D");
+    EXPECT_EQ(r.screen_at_key(2), "BCD");
+    EXPECT_EQ(r.colored_screen(), "{c12}E");
+}
+
+TEST(script_run, ProgramsThatStopReadingAreReportedHung) {
+    struct Case {
+        const char* name;
+        int (*program)();
+        std::string script;
+        long long max_polls;
+        long long max_virtual_ms;
+    };
+    const Case cases[] = {
+        {"polls while a key waits",
+         []() -> int {
+             std::cout << "x";
+             for (;;) console::kbhit();
+         },
+         "a", 1000, 30LL * 60 * 1000},
+        {"sleeps forever",
+         []() -> int {
+             std::cout << "x";
+             for (;;) console::sleep_ms(1000);
+         },
+         "a", 2'000'000, 60'000},
+        {"polls through an endless idle",
+         []() -> int {
+             std::cout << "x";
+             for (;;) console::kbhit();
+         },
+         "{idle 100000000}a", 2'000'000, 60'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cs::Options options;
+        options.input = c.script;
+        options.max_idle_polls = c.max_polls;
+        options.max_virtual_ms_without_read = c.max_virtual_ms;
+        const auto r = cs::run(c.program, options);
+        EXPECT_TRUE(r.hung);
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 86);
+        EXPECT_FALSE(r.end_of_input);
+        ASSERT_FALSE(r.events.empty());
+        EXPECT_EQ(r.events.back().kind, Kind::Hang);
+        EXPECT_EQ(r.screen(), "x");
+        EXPECT_LE(r.virtual_ms(), c.max_virtual_ms + 1000);
+    }
+}
+
+TEST(script_run, PollingThroughALongIdleIsNotAHang) {
+    const auto r = cs::run(
+        []() -> int {
+            for (;;) {
+                if (console::kbhit()) console::getch();
+                console::sleep_ms(50);
+            }
+        },
+        "a{idle 600000}b");
+    EXPECT_FALSE(r.hung);
+    EXPECT_TRUE(r.end_of_input);
+    EXPECT_EQ(r.keys(), (std::vector<int>{'a', 'b'}));
+    EXPECT_GE(r.virtual_ms(), 600000);
+}
+
+TEST(script_run, CrashIsReportedWithEverythingBeforeIt) {
+    const auto aborted = cs::run(
+        []() -> int {
+            std::cout << "before";
+            console::getch();
+            console::beep(100, 5);
+            std::cout << " crash";
+            std::abort();
+        },
+        "kq");
+    EXPECT_FALSE(aborted.exited);
+    EXPECT_EQ(aborted.signal, SIGABRT);
+    EXPECT_EQ(aborted.keys(), (std::vector<int>{'k'}));
+    EXPECT_EQ(aborted.tones().size(), 1u);
+    EXPECT_EQ(aborted.screen(), "before crash");
+    EXPECT_FALSE(aborted.end_of_input);
+
+    const auto faulted = cs::run(
+        []() -> int {
+            std::cout << "before";
+            volatile int* nowhere = nullptr;
+            *nowhere = 1;
+            return 0;
+        },
+        "");
+    EXPECT_EQ(faulted.screen(), "before");
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reports the fault and exits with an error status.
+    EXPECT_TRUE(faulted.exited);
+    EXPECT_NE(faulted.status, 0);
+#else
+    EXPECT_FALSE(faulted.exited);
+    EXPECT_EQ(faulted.signal, SIGSEGV);
+#endif
+}
+
+TEST(script_run, LoopWithoutConsoleCallsIsKilledAtTheTimeout) {
+    cs::Options options;
+    options.real_timeout_ms = 300;
+    const auto r = cs::run(
+        []() -> int {
+            std::cout << "spinning";
+            volatile unsigned long spins = 0;
+            for (;;) spins = spins + 1;
+        },
+        options);
+    EXPECT_TRUE(r.timed_out);
+    EXPECT_FALSE(r.exited);
+    EXPECT_EQ(r.signal, SIGKILL);
+    EXPECT_EQ(r.screen(), "spinning");
+}
+
+int echo_words_forever() {
+    std::string word;
+    for (;;) {
+        std::cin >> word;
+        std::cout << word << ';';
+    }
+}
+
+TEST(script_run, EndOfInputEndsTheProgramWithStatusZero) {
+    struct Case {
+        const char* name;
+        int (*program)();
+        std::string script;
+        std::string screen;
+    };
+    const Case cases[] = {
+        {"at getch",
+         []() -> int {
+             for (;;) std::cout << console::getch() << ';';
+         },
+         "ab", "97;98;"},
+        {"at kbhit",
+         []() -> int {
+             for (;;)
+                 if (console::kbhit()) std::cout << console::getch() << ';';
+         },
+         "ab", "97;98;"},
+        {"at a word read", echo_words_forever, "one two\nthree\n", "one;two;three;"},
+        {"at a line without its Enter", echo_words_forever, "one two\nthr", "one;two;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = cs::run(c.program, c.script);
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.end_of_input);
+        ASSERT_FALSE(r.events.empty());
+        EXPECT_EQ(r.events.back().kind, Kind::EndOfInput);
+        EXPECT_EQ(r.screen(), c.screen);
+    }
+}
+
+TEST(script_run, ExitStatusComesFromTheProgram) {
+    const auto returned = cs::run(
+        []() -> int {
+            console::open();
+            std::cout << "ok";
+            return 7;
+        },
+        "unread");
+    EXPECT_TRUE(returned.exited);
+    EXPECT_EQ(returned.status, 7);
+    EXPECT_FALSE(returned.end_of_input);
+    EXPECT_EQ(returned.screen(), "ok");
+
+    const auto exited = cs::run([]() -> int { std::exit(3); }, "");
+    EXPECT_TRUE(exited.exited);
+    EXPECT_EQ(exited.status, 3);
+}
+
+int runs_so_far = 0;
+
+TEST(script_run, EveryRunStartsFromTheInitialState) {
+    const auto count_run = []() -> int {
+        std::cout << ++runs_so_far;
+        return 0;
+    };
+    EXPECT_EQ(cs::run(count_run, "").screen(), "1");
+    EXPECT_EQ(cs::run(count_run, "").screen(), "1");
+    EXPECT_EQ(runs_so_far, 0);
+}
+
+TEST(script_files, MissingFileThrowsNamingIt) {
+    try {
+        cs::read_file("/nonexistent/screen.txt");
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/screen.txt"), std::string::npos);
+    }
+}
+
+TEST(script_files, SameScreenNamesTheFirstDifferentLine) {
+    const std::string path = ::testing::TempDir() + "same_screen_" + std::to_string(getpid());
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("one\ntwo \nthree\n", f);
+        std::fclose(f);
+    }
+    EXPECT_TRUE(cs::SameScreen("one\ntwo \nthree\n", path));
+
+    const auto differs = cs::SameScreen("one\ntwo\nthree\n", path);
+    ASSERT_FALSE(differs);
+    const std::string message = differs.message();
+    EXPECT_NE(message.find("line 2"), std::string::npos) << message;
+    EXPECT_NE(message.find("\"two \""), std::string::npos) << message;
+    EXPECT_NE(message.find("\"two\""), std::string::npos) << message;
+
+    const auto shorter = cs::SameScreen("one\ntwo \n", path);
+    ASSERT_FALSE(shorter);
+    EXPECT_NE(std::string(shorter.message()).find("line 3"), std::string::npos);
+
+    EXPECT_FALSE(cs::SameScreen("x", path + ".missing"));
+
+    setenv("WRITE_SCREENS", "1", 1);
+    const auto written = cs::SameScreen("new\nscreen\n", path);
+    unsetenv("WRITE_SCREENS");
+    EXPECT_TRUE(written);
+    EXPECT_EQ(cs::read_file(path), "new\nscreen\n");
+    std::remove(path.c_str());
+}
+
+}  // namespace
