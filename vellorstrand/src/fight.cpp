@@ -16,10 +16,6 @@ int obrazenia_rywala = 0;
 
 namespace {
 
-constexpr char kUp = 72;
-constexpr char kDown = 80;
-constexpr char kEnter = 13;
-
 const std::string kIndent(10, ' ');
 
 // The three attacks are the same for every class; only their names differ.

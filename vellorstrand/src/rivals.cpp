@@ -20,10 +20,6 @@ char pojedynek = 0;
 
 namespace {
 
-constexpr char kUp = 72;
-constexpr char kDown = 80;
-constexpr char kEnter = 13;
-
 struct Rival {
     Opponent fight;
     const char* name;

@@ -48,6 +48,16 @@ inline long long second_of_key(const console::script::Result& r, long long start
     return -1;
 }
 
+// Rival n's state and hit points, n = 1 to 5.
+inline int* rival_state(int n) {
+    int* const states[] = {&rywal1, &rywal2, &rywal3, &rywal4, &rywal5};
+    return states[n - 1];
+}
+inline int* rival_hp(int n) {
+    int* const hps[] = {&hprywal1, &hprywal2, &hprywal3, &hprywal4, &hprywal5};
+    return hps[n - 1];
+}
+
 // Every global a fight reads or writes, printed when the program ends so
 // that a test can read the state the run left behind.
 #define FIGHT_STATE(X)                                                                           \

@@ -37,14 +37,6 @@ struct Scenario {
 
 Scenario g_setup;
 
-int* rival_state(int n) {
-    int* const states[] = {&rywal1, &rywal2, &rywal3, &rywal4, &rywal5};
-    return states[n - 1];
-}
-int* rival_hp(int n) {
-    int* const hps[] = {&hprywal1, &hprywal2, &hprywal3, &hprywal4, &hprywal5};
-    return hps[n - 1];
-}
 const int kRivalArmour[] = {25, 40, 65, 75, 90};
 const int kRivalDamage[] = {25, 50, 70, 80, 90};
 

@@ -26,14 +26,6 @@ const RivalRow kRows[] = {
     {1, 1, 3, 2, 3}, {2, 1, 6, 2, 6}, {3, 20, 6, 19, 6}, {4, 20, 3, 19, 3}, {5, 9, 1, 9, 2},
 };
 
-int* state_of(int n) {
-    int* const states[] = {&rywal1, &rywal2, &rywal3, &rywal4, &rywal5};
-    return states[n - 1];
-}
-int* hp_of(int n) {
-    int* const hps[] = {&hprywal1, &hprywal2, &hprywal3, &hprywal4, &hprywal5};
-    return hps[n - 1];
-}
 
 // What the child starts from; set by the test before each run.
 RivalRow g_row;
@@ -49,10 +41,10 @@ int visit_rival() {
     hp = hp1 = ps = ps1 = 500;
     ax = g_row.column;
     ay = g_row.row;
-    *state_of(g_row.n) = g_state;
-    if (g_rival_hp >= 0) *hp_of(g_row.n) = g_rival_hp;
+    *rival_state(g_row.n) = g_state;
+    if (g_rival_hp >= 0) *rival_hp(g_row.n) = g_rival_hp;
     while (ax == g_row.column && ay == g_row.row) {
-        const int state = *state_of(g_row.n);
+        const int state = *rival_state(g_row.n);
         if (state == 1)
             rival_talk(g_row.n);
         else if (state == 6)
