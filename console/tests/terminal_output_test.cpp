@@ -1,0 +1,125 @@
+// The terminal back end's output: colours, buffering until the program waits,
+// and the terminal handed back as it was found.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <vector>
+
+#include "terminal_backend.h"
+#include "terminal_test_util.h"
+
+namespace {
+
+using console::terminal::Terminal;
+using namespace terminal_test;
+
+TEST(TerminalColors, MapsConsoleAttributesToAnsiSequences) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0x07, "\x1b[0m"},         // the terminal's own colours
+        {0x0F, "\x1b[0;97m"},      // bright white
+        {0x0B, "\x1b[0;96m"},      // bright cyan
+        {0x0E, "\x1b[0;93m"},      // yellow
+        {0x00, "\x1b[0;30m"},      // black
+        {0x01, "\x1b[0;34m"},      // blue
+        {0x02, "\x1b[0;32m"},      // green
+        {0x03, "\x1b[0;36m"},      // cyan
+        {0x04, "\x1b[0;31m"},      // red
+        {0x05, "\x1b[0;35m"},      // magenta
+        {0x06, "\x1b[0;33m"},      // brown
+        {0x08, "\x1b[0;90m"},      // dark grey
+        {0x09, "\x1b[0;94m"},      // light blue
+        {0x0A, "\x1b[0;92m"},      // light green
+        {0x0C, "\x1b[0;91m"},      // light red
+        {0x0D, "\x1b[0;95m"},      // light magenta
+        {0x1F, "\x1b[0;97;44m"},   // white on blue
+        {0x4E, "\x1b[0;93;41m"},   // yellow on red
+        {0x70, "\x1b[0;30;47m"},   // black on grey
+        {0x87, "\x1b[0;100m"},     // normal text on dark grey
+        {0xF0, "\x1b[0;30;107m"},  // black on white
+    };
+    for (const auto& [attr, sgr] : cases)
+        EXPECT_EQ(console::terminal::sgr_sequence(attr), sgr) << "attribute " << attr;
+}
+
+TEST(TerminalOutput, KeepsOutputUntilTheProgramWaitsThenWritesItOnce) {
+    Pipe in;
+    WriteCounter out;
+    Terminal t(in.r, out.fd());
+    t.enter();
+    std::ostream os(t.output());
+    os << "\xDA\xC4\xBF" << std::endl << "x";
+    t.set_color(15);
+    t.clear_screen();
+    os << "\xB3 g\xC5\x82" << std::flush << "\xC4";
+    t.set_color(15);  // already in force: nothing more
+    EXPECT_TRUE(out.writes().empty()) << "nothing is written before the program waits";
+
+    EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
+    EXPECT_EQ(out.writes(), std::vector<std::string>{"┌─┐\nx\x1b[0;97m\x1b[H\x1b[2J│ gł─"})
+        << "one write, in order, translated";
+
+    t.wait_key(5);
+    EXPECT_TRUE(out.writes().empty()) << "a wait with nothing pending writes nothing";
+}
+
+TEST(TerminalOutput, WritesAtOnceWhenNotHoldingTheTerminal) {
+    Pipe in, out;
+    Terminal t(in.r, out.w);
+    std::ostream os(t.output());
+    os << "a\xC4";
+    EXPECT_EQ(read_until_quiet(out.r, 20), "a─");
+    t.enter();
+    os << "b";
+    EXPECT_FALSE(readable(out.r));
+    t.leave();
+    os << "c";
+    EXPECT_EQ(read_until_quiet(out.r, 20), "bc");
+}
+
+TEST(TerminalModes, RawWhileHeldAndRestoredExactlyAfter) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    const termios before = pty.modes();
+    {
+        Terminal t(pty.slave, pty.slave);
+        t.enter();
+        ASSERT_TRUE(t.input_is_tty());
+        const termios held = pty.modes();
+        EXPECT_FALSE(held.c_lflag & ICANON);
+        EXPECT_FALSE(held.c_lflag & ECHO);
+        EXPECT_FALSE(held.c_iflag & ICRNL);
+        EXPECT_TRUE(held.c_lflag & ISIG) << "Ctrl+C must still interrupt";
+        EXPECT_TRUE(held.c_oflag & OPOST) << "a line break still starts a new line";
+        EXPECT_EQ(held.c_cc[VMIN], 1);
+        EXPECT_EQ(held.c_cc[VTIME], 0);
+
+        std::ostream os(t.output());
+        os << "text";
+        t.set_color(11);
+        t.leave();
+        EXPECT_TRUE(same_modes(pty.modes(), before));
+        const std::string shown = read_until_quiet(pty.master, 50);
+        EXPECT_EQ(shown.substr(0, 11), "text\x1b[0;96m");
+        EXPECT_NE(shown.find("\x1b[0m", 11), std::string::npos) << "colours reset";
+        EXPECT_EQ(shown.back(), '\n') << "the prompt starts on a line of its own";
+        t.leave();  // twice is harmless
+    }
+    {
+        Terminal t(pty.slave, pty.slave);
+        t.enter();
+    }  // the destructor hands the terminal back too
+    EXPECT_TRUE(same_modes(pty.modes(), before));
+}
+
+TEST(TerminalModes, LeavesInputThatIsNotATerminalAlone) {
+    Pipe in, out;
+    Terminal t(in.r, out.w);
+    t.enter();
+    EXPECT_FALSE(t.input_is_tty());
+    std::ostream os(t.output());
+    os << "done\n";
+    t.leave();
+    EXPECT_EQ(read_until_quiet(out.r, 20), "done\n") << "no colour reset or line break added";
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Pipes, pseudo-terminals and child processes for the terminal back end's tests.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace terminal_test {
+
+using Clock = std::chrono::steady_clock;
+
+inline long long ms_since(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+inline void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+// Everything that arrives on fd until it stays quiet for quiet_ms.
+inline std::string read_until_quiet(int fd, int quiet_ms = 100) {
+    std::string out;
+    char buf[4096];
+    pollfd p{fd, POLLIN, 0};
+    while (::poll(&p, 1, quiet_ms) > 0) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    return out;
+}
+
+inline bool readable(int fd, int wait_ms = 0) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, wait_ms) > 0;
+}
+
+struct Pipe {
+    int r = -1;
+    int w = -1;
+    Pipe() {
+        int fds[2];
+        if (::pipe(fds) == 0) {
+            r = fds[0];
+            w = fds[1];
+        }
+    }
+    ~Pipe() {
+        close_read();
+        close_write();
+    }
+    void close_read() {
+        if (r >= 0) ::close(r);
+        r = -1;
+    }
+    void close_write() {
+        if (w >= 0) ::close(w);
+        w = -1;
+    }
+};
+
+// A pseudo-terminal that is not the test program's controlling terminal.
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    Pty() {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
+        slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    }
+    ~Pty() {
+        close_master();
+        if (slave >= 0) ::close(slave);
+    }
+    void close_master() {
+        if (master >= 0) ::close(master);
+        master = -1;
+    }
+    void type(std::string_view bytes) { write_all(master, bytes); }
+    termios modes() const {
+        termios t{};
+        ::tcgetattr(slave, &t);
+        return t;
+    }
+    // Waits until the terminal's line discipline is in canonical mode.
+    bool wait_canonical(int timeout_ms = 3000) const {
+        const auto start = Clock::now();
+        while (ms_since(start) < timeout_ms) {
+            if (modes().c_lflag & ICANON) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+};
+
+inline bool same_modes(const termios& a, const termios& b) {
+    for (int i = 0; i < NCCS; ++i)
+        if (a.c_cc[i] != b.c_cc[i]) return false;
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag;
+}
+
+// An output descriptor that keeps each write(2) apart: a packet socket
+// delivers every write as a message of its own.
+class WriteCounter {
+public:
+    WriteCounter() { ::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds_); }
+    ~WriteCounter() {
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    int fd() const { return fds_[0]; }
+    // The writes made since the last call, each as written.
+    std::vector<std::string> writes() {
+        std::vector<std::string> got;
+        std::vector<char> buf(1 << 20);
+        while (readable(fds_[1], 20)) {
+            const ssize_t n = ::recv(fds_[1], buf.data(), buf.size(), 0);
+            if (n <= 0) break;
+            got.emplace_back(buf.data(), static_cast<size_t>(n));
+        }
+        return got;
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+};
+
+struct ChildResult {
+    bool exited = false;
+    int status = -1;
+    std::string out;
+};
+
+// Runs body in a child whose standard input gives `input` and then ends, and
+// whose standard output is captured. A body that returns exits with 42.
+template <typename Body>
+ChildResult run_child(const std::string& input, Body body) {
+    Pipe in, out;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in.r, STDIN_FILENO);
+        ::dup2(out.w, STDOUT_FILENO);
+        in.close_read();
+        in.close_write();
+        out.close_read();
+        out.close_write();
+        body();
+        std::exit(42);
+    }
+    in.close_read();
+    out.close_write();
+    write_all(in.w, input);
+    in.close_write();
+    ChildResult result;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(out.r, buf, sizeof buf)) > 0) result.out.append(buf, static_cast<size_t>(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.exited = WIFEXITED(status);
+    result.status = result.exited ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+}  // namespace terminal_test

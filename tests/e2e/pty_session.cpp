@@ -1,0 +1,424 @@
+#include "pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long ms_since(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+void set_cloexec(int fd) { ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC); }
+
+Color to_color(const VTermColor& c, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return Color{};
+    if (VTERM_COLOR_IS_INDEXED(&c)) return Color::indexed(c.indexed.idx);
+    Color rgb;
+    rgb.kind = Color::Kind::Rgb;
+    rgb.r = c.rgb.red;
+    rgb.g = c.rgb.green;
+    rgb.b = c.rgb.blue;
+    return rgb;
+}
+
+// A file under /proc/<pid>/ as text; empty when the process is gone.
+std::string proc_file(pid_t pid, const char* name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The fields of /proc/<pid>/stat after the command name; [0] is the state.
+std::vector<std::string> stat_fields(pid_t pid) {
+    const std::string stat = proc_file(pid, "stat");
+    const size_t end_of_name = stat.rfind(')');
+    std::vector<std::string> fields;
+    if (end_of_name == std::string::npos) return fields;
+    std::istringstream rest(stat.substr(end_of_name + 1));
+    std::string f;
+    while (rest >> f) fields.push_back(f);
+    return fields;
+}
+
+[[noreturn]] void exec_program(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e) entries.emplace_back(*e);
+    entries.emplace_back("TERM=xterm-256color");
+    for (const std::string& e : env) entries.push_back(e);
+    std::vector<char*> envp, args;
+    for (std::string& e : entries) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execve(args[0], args.data(), envp.data());
+    _exit(127);
+}
+
+// Between fork and exec: signals as a fresh program gets them, no core files.
+void reset_process_state() {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD})
+        ::signal(sig, SIG_DFL);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+}
+
+// With job control: the session leader puts the program into a process group
+// of its own in the foreground, reports its pid, and ends as the program does.
+[[noreturn]] void run_as_session_leader(const std::vector<std::string>& argv,
+                                        const std::vector<std::string>& env, int report_fd) {
+    int go[2];
+    if (::pipe(go) != 0) _exit(127);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::close(go[1]);
+        ::setpgid(0, 0);
+        char c;
+        while (::read(go[0], &c, 1) < 0 && errno == EINTR) {}
+        ::close(go[0]);
+        exec_program(argv, env);
+    }
+    ::close(go[0]);
+    ::setpgid(program, program);
+    ::signal(SIGTTOU, SIG_IGN);
+    ::tcsetpgrp(STDIN_FILENO, program);
+    (void)!::write(report_fd, &program, sizeof program);
+    ::close(report_fd);
+    ::close(go[1]);
+    for (;;) {
+        int status = 0;
+        const pid_t r = ::waitpid(program, &status, 0);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) _exit(127);
+        if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+        if (WIFSIGNALED(status)) {
+            const int sig = WTERMSIG(status);
+            ::signal(sig, SIG_DFL);
+            sigset_t set;
+            sigemptyset(&set);
+            sigaddset(&set, sig);
+            sigprocmask(SIG_UNBLOCK, &set, nullptr);
+            ::kill(::getpid(), sig);
+            _exit(128 + sig);
+        }
+    }
+}
+
+}  // namespace
+
+std::string Color::describe() const {
+    switch (kind) {
+        case Kind::Default: return "default";
+        case Kind::Indexed: return "index " + std::to_string(index);
+        case Kind::Rgb: return "rgb(" + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + ")";
+    }
+    return "?";
+}
+
+bool same_modes(const termios& a, const termios& b) {
+    for (int i = 0; i < NCCS; ++i)
+        if (a.c_cc[i] != b.c_cc[i]) return false;
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag;
+}
+
+std::string describe_modes(const termios& t) {
+    std::ostringstream s;
+    s << std::hex << "iflag=" << t.c_iflag << " oflag=" << t.c_oflag << " cflag=" << t.c_cflag
+      << " lflag=" << t.c_lflag << std::dec << " vmin=" << int(t.c_cc[VMIN]) << " vtime=" << int(t.c_cc[VTIME]);
+    return s.str();
+}
+
+PtySession::PtySession(std::vector<std::string> argv, SessionOptions options) : options_(std::move(options)) {
+    if (argv.empty()) throw std::invalid_argument("PtySession: no program");
+    ::signal(SIGPIPE, SIG_IGN);  // a program that has ended stops reading its pipe
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(options_.rows);
+    size.ws_col = static_cast<unsigned short>(options_.cols);
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+        throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+    set_cloexec(master_);
+    set_cloexec(slave_);
+    ::tcgetattr(slave_, &initial_);
+
+    int input_pipe[2] = {-1, -1};
+    int report[2] = {-1, -1};
+    if (options_.stdin_pipe && ::pipe2(input_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (options_.job_control && ::pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+
+    // forkpty, but keeping the descriptors: the slave stays open here to read
+    // the terminal's settings, also after the program has ended.
+    child_ = ::fork();
+    if (child_ < 0) throw std::runtime_error("fork");
+    if (child_ == 0) {
+        reset_process_state();
+        ::close(master_);
+        if (::login_tty(::dup(slave_)) != 0) _exit(127);
+        if (options_.stdin_pipe) ::dup2(input_pipe[0], STDIN_FILENO);
+        if (options_.job_control) {
+            ::close(report[0]);
+            run_as_session_leader(argv, options_.env, report[1]);
+        }
+        exec_program(argv, options_.env);
+    }
+    program_ = child_;
+    if (options_.stdin_pipe) {
+        ::close(input_pipe[0]);
+        input_ = input_pipe[1];
+    }
+    if (options_.job_control) {
+        ::close(report[1]);
+        pid_t program = -1;
+        if (::read(report[0], &program, sizeof program) == static_cast<ssize_t>(sizeof program)) program_ = program;
+        ::close(report[0]);
+    }
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+    vt_ = vterm_new(options_.rows, options_.cols);
+    vterm_set_utf8(vt_, 1);
+    vterm_output_set_callback(vt_, &PtySession::on_terminal_output, this);
+    state_ = vterm_obtain_state(vt_);
+    screen_ = vterm_obtain_screen(vt_);
+    static VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* self) {
+        auto* s = static_cast<PtySession*>(self);
+        if (prop == VTERM_PROP_ALTSCREEN && value->boolean) s->alt_screen_used_ = true;
+        if (prop == VTERM_PROP_CURSORVISIBLE) s->cursor_visible_ = value->boolean;
+        return 1;
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+}
+
+PtySession::~PtySession() {
+    if (!reaped_ && child_ > 0) {
+        ::kill(program_, SIGKILL);
+        ::kill(child_, SIGKILL);
+        int status;
+        ::waitpid(child_, &status, 0);
+    }
+    for (int fd : {master_, slave_, input_})
+        if (fd >= 0) ::close(fd);
+    if (vt_) vterm_free(vt_);
+}
+
+void PtySession::on_terminal_output(const char* s, size_t len, void* self) {
+    // The emulator's answers to the program's queries go back as input.
+    auto* session = static_cast<PtySession*>(self);
+    if (session->master_ >= 0) (void)!::write(session->master_, s, len);
+}
+
+void PtySession::send(std::string_view bytes) {
+    const int fd = options_.stdin_pipe ? input_ : master_;
+    while (!bytes.empty() && fd >= 0) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pump(5);  // the program may be waiting for its output to be read
+        } else {
+            return;
+        }
+    }
+}
+
+void PtySession::close_input() {
+    int& fd = options_.stdin_pipe ? input_ : master_;
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+void PtySession::signal(int sig) { ::kill(program_, sig); }
+
+bool PtySession::pump(int timeout_ms) {
+    if (master_ < 0) {
+        // Hung up: nothing can arrive; the wait still takes its time.
+        ::poll(nullptr, 0, timeout_ms);
+        return false;
+    }
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, timeout_ms) <= 0) return false;
+    bool got = false;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) break;
+        output_.append(buf, static_cast<size_t>(n));
+        vterm_input_write(vt_, buf, static_cast<size_t>(n));
+        got = true;
+    }
+    if (got) vterm_screen_flush_damage(screen_);
+    return got;
+}
+
+bool PtySession::wait_for(const std::function<bool()>& condition, int timeout_ms) {
+    const auto start = Clock::now();
+    for (;;) {
+        if (condition()) return true;
+        const long long left = timeout_ms - ms_since(start);
+        if (left <= 0) return false;
+        pump(static_cast<int>(std::min<long long>(left, 20)));
+    }
+}
+
+bool PtySession::wait_for_text(std::string_view text, int timeout_ms) {
+    return wait_for([&] { return find(text).has_value(); }, timeout_ms);
+}
+
+bool PtySession::wait_stable(int quiet_ms, int timeout_ms) {
+    const auto start = Clock::now();
+    auto last = Clock::now();
+    while (ms_since(start) < timeout_ms) {
+        if (pump(10)) last = Clock::now();
+        else if (ms_since(last) >= quiet_ms) return true;
+    }
+    return false;
+}
+
+Cell PtySession::cell(int row, int col) const {
+    VTermScreenCell c{};
+    Cell out;
+    if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &c)) return out;
+    char text[4 * VTERM_MAX_CHARS_PER_CELL];
+    const size_t size = vterm_screen_get_text(screen_, text, sizeof text, VTermRect{row, row + 1, col, col + 1});
+    out.text.assign(text, size);
+    if (out.text.empty()) out.text = " ";
+    out.fg = to_color(c.fg, true);
+    out.bg = to_color(c.bg, false);
+    out.bold = c.attrs.bold;
+    out.reverse = c.attrs.reverse;
+    return out;
+}
+
+std::string PtySession::row(int r) const {
+    std::string text;
+    for (int c = 0; c < options_.cols; ++c) text += cell(r, c).text;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string PtySession::screen() const {
+    std::vector<std::string> rows;
+    for (int r = 0; r < options_.rows; ++r) rows.push_back(row(r));
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    std::string text;
+    for (size_t i = 0; i < rows.size(); ++i) text += (i ? "\n" : "") + rows[i];
+    return text;
+}
+
+std::optional<std::pair<int, int>> PtySession::find(std::string_view text) const {
+    for (int r = 0; r < options_.rows; ++r) {
+        std::vector<std::string> cells;
+        for (int c = 0; c < options_.cols; ++c) cells.push_back(cell(r, c).text);
+        for (int c = 0; c < options_.cols; ++c) {
+            std::string joined;
+            for (int k = c; k < options_.cols && joined.size() < text.size(); ++k) joined += cells[k];
+            if (joined.compare(0, text.size(), text) == 0 && joined.size() >= text.size()) return std::make_pair(r, c);
+        }
+    }
+    return std::nullopt;
+}
+
+std::pair<int, int> PtySession::cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(state_, &pos);
+    return {pos.row, pos.col};
+}
+
+Color PtySession::pen_foreground() const {
+    VTermValue v{};
+    vterm_state_get_penattr(state_, VTERM_ATTR_FOREGROUND, &v);
+    return to_color(v.color, true);
+}
+
+Color PtySession::pen_background() const {
+    VTermValue v{};
+    vterm_state_get_penattr(state_, VTERM_ATTR_BACKGROUND, &v);
+    return to_color(v.color, false);
+}
+
+termios PtySession::modes() const {
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    return t;
+}
+
+void PtySession::reap(int status) {
+    reaped_ = true;
+    status_.exited = WIFEXITED(status);
+    status_.code = status_.exited ? WEXITSTATUS(status) : -1;
+    status_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+bool PtySession::running() {
+    if (reaped_) return false;
+    int status = 0;
+    if (::waitpid(child_, &status, WNOHANG) == child_) reap(status);
+    return !reaped_;
+}
+
+bool PtySession::wait_exit(int timeout_ms) {
+    const auto start = Clock::now();
+    while (running()) {
+        if (ms_since(start) >= timeout_ms) return false;
+        pump(5);
+    }
+    while (pump(30)) {}  // the last of the output
+    return true;
+}
+
+std::optional<long long> PtySession::write_syscalls() const {
+    std::istringstream io(proc_file(program_, "io"));
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "syscw:") return value;
+    return std::nullopt;
+}
+
+double PtySession::cpu_seconds() const {
+    const std::vector<std::string> f = stat_fields(program_);
+    // utime and stime are fields 14 and 15 of the whole line, 12 and 13 here.
+    if (f.size() < 14) return 0;
+    return (std::stod(f[11]) + std::stod(f[12])) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+long PtySession::peak_rss_kb() const {
+    std::istringstream status(proc_file(program_, "status"));
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+char PtySession::state() const {
+    const std::vector<std::string> f = stat_fields(program_);
+    return f.empty() ? '?' : f[0][0];
+}
+
+}  // namespace e2e

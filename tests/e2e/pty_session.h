@@ -1,0 +1,171 @@
+// Runs a real program in a pseudo-terminal and shows its output to a real
+// terminal emulator (libvterm), so that a test can check what a person would
+// see: the cells, their colours, the cursor, and the terminal's settings.
+//
+//   e2e::PtySession s({"/path/to/game"});          // 80 x 50 by default
+//   ASSERT_TRUE(s.wait_for_text("MENU GLOWNE"));
+//   s.send(e2e::keys::kDown);
+//   ASSERT_TRUE(s.wait_for_text("> JAK GRAC"));
+//   EXPECT_EQ(s.cell(10, 5).text, "┌");
+//   s.send(e2e::keys::kEnter);
+//   ASSERT_TRUE(s.wait_exit());
+//   EXPECT_EQ(s.exit_status().code, 0);
+//   EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes()));
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+struct VTermState;
+
+namespace e2e {
+
+// Bytes a keyboard sends.
+namespace keys {
+inline constexpr const char* kUp = "\x1b[A";
+inline constexpr const char* kDown = "\x1b[B";
+inline constexpr const char* kRight = "\x1b[C";
+inline constexpr const char* kLeft = "\x1b[D";
+inline constexpr const char* kEnter = "\r";
+inline constexpr const char* kEsc = "\x1b";
+inline constexpr const char* kBackspace = "\x7f";
+inline constexpr const char* kCtrlC = "\x03";
+inline constexpr const char* kCtrlZ = "\x1a";
+inline constexpr const char* kCtrlBackslash = "\x1c";
+}  // namespace keys
+
+struct Color {
+    enum class Kind { Default, Indexed, Rgb };
+    Kind kind = Kind::Default;
+    int index = -1;  // Indexed: 0-7 normal, 8-15 bright (SGR 30-37 and 90-97)
+    uint8_t r = 0, g = 0, b = 0;
+
+    static Color indexed(int i) { return Color{Kind::Indexed, i}; }
+    bool is_default() const { return kind == Kind::Default; }
+    bool operator==(const Color& o) const {
+        return kind == o.kind && (kind != Kind::Indexed || index == o.index) &&
+               (kind != Kind::Rgb || (r == o.r && g == o.g && b == o.b));
+    }
+    bool operator!=(const Color& o) const { return !(*this == o); }
+    std::string describe() const;
+};
+
+// For test failure messages.
+inline void PrintTo(const Color& c, std::ostream* os) { *os << c.describe(); }
+
+struct Cell {
+    std::string text;  // UTF-8; a blank cell is " "
+    Color fg;
+    Color bg;
+    bool bold = false;
+    bool reverse = false;
+};
+
+struct ExitStatus {
+    bool exited = false;  // ended through exit or a return from main
+    int code = -1;        // its status when exited
+    int signal = 0;       // the signal that ended it, otherwise 0
+};
+
+struct SessionOptions {
+    int rows = 50;
+    int cols = 80;
+    std::vector<std::string> env;  // extra NAME=value entries
+    // Standard input from a pipe that send() writes and close_input() closes;
+    // standard output and error stay on the terminal.
+    bool stdin_pipe = false;
+    // The program runs in a process group of its own under a small session
+    // leader, as a shell with job control starts it, so that Ctrl+Z stops it.
+    bool job_control = false;
+};
+
+bool same_modes(const termios& a, const termios& b);
+std::string describe_modes(const termios& t);
+
+class PtySession {
+public:
+    explicit PtySession(std::vector<std::string> argv, SessionOptions options = {});
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    // The program's process id (the program itself, also with job_control).
+    pid_t pid() const { return program_; }
+    int rows() const { return options_.rows; }
+    int cols() const { return options_.cols; }
+
+    // Input: as typed on the terminal (or into the pipe).
+    void send(std::string_view bytes);
+    // Ends input: closes the pipe, or hangs the terminal up.
+    void close_input();
+    void signal(int sig);
+
+    // Output. pump() feeds the emulator what arrives within timeout_ms and
+    // tells whether anything did; the waits pump until their condition holds.
+    bool pump(int timeout_ms);
+    bool wait_for(const std::function<bool()>& condition, int timeout_ms = 5000);
+    bool wait_for_text(std::string_view text, int timeout_ms = 5000);
+    // Until no output has come for quiet_ms.
+    bool wait_stable(int quiet_ms = 150, int timeout_ms = 5000);
+
+    // The screen as shown.
+    Cell cell(int row, int col) const;
+    std::string row(int r) const;     // without trailing blanks
+    std::string screen() const;       // the rows joined by "\n", without trailing blank rows
+    std::optional<std::pair<int, int>> find(std::string_view text) const;  // (row, column)
+    std::pair<int, int> cursor() const;                                    // (row, column)
+    Color pen_foreground() const;  // the colours later text would get
+    Color pen_background() const;
+    bool cursor_visible() const { return cursor_visible_; }
+    bool alt_screen_used() const { return alt_screen_used_; }
+    const std::string& raw_output() const { return output_; }
+
+    // The terminal's settings now, and as they were before the program started.
+    termios modes() const;
+    const termios& initial_modes() const { return initial_; }
+
+    // The process.
+    bool wait_exit(int timeout_ms = 5000);
+    bool running();
+    const ExitStatus& exit_status() const { return status_; }
+    // From /proc: write system calls made so far (nullopt where unknown),
+    // user + system CPU seconds, peak resident set in KiB, and the state
+    // letter (R running, S sleeping, T stopped, ...).
+    std::optional<long long> write_syscalls() const;
+    double cpu_seconds() const;
+    long peak_rss_kb() const;
+    char state() const;
+
+private:
+    static void on_terminal_output(const char* s, size_t len, void* self);
+    void reap(int status);
+
+    SessionOptions options_;
+    int master_ = -1;
+    int slave_ = -1;     // kept open here to read the settings at any time
+    int input_ = -1;     // the pipe's write end with stdin_pipe
+    pid_t child_ = -1;   // the direct child (the session leader with job_control)
+    pid_t program_ = -1;
+    bool reaped_ = false;
+    ExitStatus status_;
+    termios initial_{};
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    VTermState* state_ = nullptr;
+    std::string output_;
+    bool cursor_visible_ = true;
+    bool alt_screen_used_ = false;
+};
+
+}  // namespace e2e
