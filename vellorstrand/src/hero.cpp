@@ -1,5 +1,9 @@
 #include "hero.h"
 
+#include <iostream>
+
+#include "shops.h"
+
 std::string nick;
 
 int klasa1 = 1;
@@ -22,7 +26,70 @@ int skill = 1;
 int gg = 1, pp = 1;
 char um = 0;
 
-// Not built yet.
-void rodzaj_klasy() {}
-void attribute_screen() {}
-void wardrobe() {}
+namespace {
+
+constexpr int kMage = 1;
+constexpr int kWarrior = 2;
+constexpr int kArcher = 3;
+
+// 5 points of damage per point of the class attribute on a base of 15, plus
+// the bonus of the one weapon of the class's set the hero owns. Should more
+// than one flag of a set ever be up, no case applies and the value is kept.
+void class_damage(int& value, int attribute, int f1, int b1, int f2, int b2, int f3, int b3) {
+    const int base = 5 * attribute + 15;
+    if (f1 == 0 && f2 == 0 && f3 == 0)
+        value = base;
+    else if (f1 == 1 && f2 == 0 && f3 == 0)
+        value = base + b1;
+    else if (f1 == 0 && f2 == 1 && f3 == 0)
+        value = base + b2;
+    else if (f1 == 0 && f2 == 0 && f3 == 1)
+        value = base + b3;
+}
+
+void print_status_lines() {
+    std::cout << "\n\n$: " << a << "   PZ: " << hp << "/" << hp1 << "   ";
+    if (klasa1 == kWarrior)
+        std::cout << "PK: " << pk << "/" << pk1;
+    else
+        std::cout << "PS: " << ps << "/" << ps1;
+    std::cout << "   LV: " << level << "  " << doswiadczenie << "/" << doswiadczenie1
+              << "   " << " Pancerz: " << pancerz << "   ";
+    if (klasa1 == kMage)
+        std::cout << " Obrazenia magiczne: " << ap;
+    else
+        std::cout << " Obrazenia fizyczne: " << ad;
+    std::cout << "\n\nMikstury zdrowia: " << mikstura_leczenia
+              << "   Mikstury skupienia: " << mikstura_skupienia;
+}
+
+}  // namespace
+
+void rodzaj_klasy() {
+    hp1 = hp = 20 * witalnosc + 30;
+    ps1 = ps = 5 * skupienie + 50;
+    pk1 = pk = 5 * kondycja + 55;
+
+    if (klasa1 == kMage)
+        class_damage(ap, wiara, kw, kwo, km, kmo, kh, kho);
+    else if (klasa1 == kWarrior)
+        class_damage(ad, sila, wb, wbo, lk, lko, mm, mmo);
+    else if (klasa1 == kArcher)
+        class_damage(ad, zrecznosc, kl, klo, dl, dlo, le, leo);
+
+    if (smierc == 1) hp = ps = pk = 5;
+
+    if (level == 1) doswiadczenie1 = 125;
+    // At most one level per drawing; what is left over counts toward the next.
+    if (doswiadczenie >= doswiadczenie1) {
+        ++level;
+        doswiadczenie -= doswiadczenie1;
+        ptg += 3;
+        doswiadczenie1 = 60 * level + 375;
+    }
+
+    // Health is pinned by the curse only while vitality is still at 1.
+    if (witalnosc > 1) hp = 20 * (witalnosc - 1) + 50;
+
+    print_status_lines();
+}
