@@ -8,6 +8,7 @@
 #include "console/screen_test.h"
 #include "ending.h"
 #include "fight_scenario.h"
+#include "world_scenario.h"
 
 using console::script::Result;
 using namespace fight_scenario;
@@ -80,6 +81,61 @@ TEST(Ending, ThePortalOpeningHandsOverToTheEndScreensWithoutWriting) {
     EXPECT_EQ(without_probe(r.transcript()), "");
     EXPECT_TRUE(r.sleeps().empty());
     EXPECT_EQ(final_state(r).at("game"), 8);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- in the tower
+
+
+namespace {
+
+using world_scenario::hero_on;
+using world_scenario::Place;
+using world_scenario::run_world;
+using world_scenario::Spot;
+
+TEST(PortalInTheTower, WithTheScaleAndTheGoldTheGameEndsAfterTheEndScreens) {
+    // Keys typed after the step are never read.
+    const Result r = run_world({Place::Tower, 10, 1}, "wwsd", [] {
+        smocza_l = 1;
+        a = 25000;
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(r.end_of_input);
+    EXPECT_EQ(r.keys(), std::vector<int>{'w'});
+    const auto screens = r.screens();
+    ASSERT_GE(screens.size(), 4u);
+    EXPECT_SCREEN(screens[screens.size() - 3], FIXTURE_DIR "/ending_koniec.txt");
+    EXPECT_SCREEN(screens[screens.size() - 2], FIXTURE_DIR "/ending_credits.txt");
+    EXPECT_EQ(screens.back(), "");
+    const std::vector<int> sleeps = r.sleeps();
+    EXPECT_EQ(sleeps, (std::vector<int>{10000, 10000}));
+}
+
+TEST(PortalInTheTower, AClosedPortalTurnsTheHeroBackAndTheTowerIsDrawnAgain) {
+    struct Case {
+        const char* name;
+        int column;
+        void (*extra)();
+    };
+    const Case cases[] = {
+        {"the scale and 24999 gold", 10, [] {
+             smocza_l = 1;
+             a = 24999;
+         }},
+        {"gold but no scale", 9, [] { a = 1000000; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = run_world({Place::Tower, c.column, 1}, "w", c.extra);
+        EXPECT_TRUE(r.end_of_input);
+        const auto screens = r.screens();
+        ASSERT_GE(screens.size(), 3u);
+        EXPECT_SCREEN(screens[screens.size() - 2], FIXTURE_DIR "/ending_closed_portal.txt");
+        EXPECT_EQ(hero_on(r.screen()), (Spot{Place::Tower, 9, 1})) << r.screen();
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "console/script.h"
 #include "fight.h"
@@ -102,6 +103,14 @@ inline State final_state(const console::script::Result& r) {
 inline std::string without_probe(const std::string& screen) {
     const auto at = screen.rfind(kProbe);
     return at == std::string::npos ? screen : screen.substr(0, at);
+}
+
+// The first of the two status lines under a map.
+inline std::string status_line(const std::string& screen) {
+    std::vector<std::string> lines;
+    std::istringstream in(screen);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines.size() < 3 ? "" : lines[lines.size() - 3];
 }
 
 inline console::script::Options at_time(long long start, const std::string& input = "") {

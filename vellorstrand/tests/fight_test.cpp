@@ -562,3 +562,32 @@ TEST(FightEnd, TheDeathTakesATenthOfTheGoldRoundedDown) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- a whole game
+
+namespace {
+
+// A new mage from the main menu to the arena's first rival: the first map
+// drawing computes his damage value, and every fight rolls against it.
+TEST(FightStart, ANewGamesFirstFightRollsAgainstTheDamageItsMapsComputed) {
+    const std::string menu_to_house = "{enter}Adam\n{enter}{enter}M{enter}MMM{enter}";
+    const std::string house_to_arena = "s" + std::string(23, 'd') + std::string(18, 'w');
+    const std::string hall_to_rival = "www" + std::string(9, 'a');
+    const std::string keys = menu_to_house + house_to_arena + hall_to_rival + "{enter}{enter}";
+    const Result r = console::script::run(
+        []() -> int {
+            report_state_at_exit();
+            return vellorstrand_main();
+        },
+        at_time(kStartTime, keys));
+    ASSERT_TRUE(r.end_of_input) << r.screen();
+    const int attack_key = static_cast<int>(r.keys().size());
+    EXPECT_SCREEN(r.screen_at_key(attack_key), FIXTURE_DIR "/fight_first_rival.txt");
+    const State st = final_state(r);
+    const Rolls rolls = rolls_at(second_of_key(r, kStartTime, attack_key));
+    const int blow = std::max(rolls.first % 25 + 5 - 25 / 10, 5);
+    EXPECT_EQ(st.at("hprywal1"), 80 - blow);
+    EXPECT_EQ(st.at("ps"), 55);
+}
+
+}  // namespace

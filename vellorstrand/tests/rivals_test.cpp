@@ -8,6 +8,7 @@
 
 #include "console/screen_test.h"
 #include "fight_scenario.h"
+#include "world_scenario.h"
 
 using console::script::Result;
 using namespace fight_scenario;
@@ -148,6 +149,68 @@ TEST(RivalBeaten, EveryBeatenRivalStepsTheHeroOffBesideItsCell) {
         EXPECT_EQ(st.at("ay"), row.step_row);
         EXPECT_EQ(st.at("a"), 500);
     }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- in the hall
+
+
+namespace {
+
+using world_scenario::hero_on;
+using world_scenario::Place;
+using world_scenario::run_world;
+using world_scenario::Spot;
+
+struct RivalCell {
+    int rival;
+    Spot from;  // the floor cell the hero steps from
+    const char* key;
+    Spot step_off;
+};
+
+TEST(RivalsInTheHall, EveryRivalCellOpensItsTalkScreenAndWrocLeadsBackToTheHall) {
+    const RivalCell cells[] = {
+        {1, {Place::Hall, 2, 3}, "a", {Place::Hall, 2, 3}},
+        {1, {Place::Hall, 2, 4}, "a", {Place::Hall, 2, 3}},
+        {2, {Place::Hall, 2, 6}, "a", {Place::Hall, 2, 6}},
+        {2, {Place::Hall, 2, 7}, "a", {Place::Hall, 2, 6}},
+        {3, {Place::Hall, 19, 6}, "d", {Place::Hall, 19, 6}},
+        {3, {Place::Hall, 19, 7}, "d", {Place::Hall, 19, 6}},
+        {4, {Place::Hall, 19, 3}, "d", {Place::Hall, 19, 3}},
+        {4, {Place::Hall, 19, 4}, "d", {Place::Hall, 19, 3}},
+        {5, {Place::Hall, 9, 2}, "w", {Place::Hall, 9, 2}},
+        {5, {Place::Hall, 10, 2}, "w", {Place::Hall, 9, 2}},
+        {5, {Place::Hall, 11, 2}, "w", {Place::Hall, 9, 2}},
+        {5, {Place::Hall, 12, 2}, "w", {Place::Hall, 9, 2}},
+    };
+    for (const RivalCell& c : cells) {
+        SCOPED_TRACE(::testing::Message() << "rival " << c.rival << " from " << c.from);
+        // Step on, the stats read, down to Wroc and take it. Rival 2 still
+        // carries the wounds of a fight the hero lost.
+        const Result r = run_world(c.from, std::string(c.key) + "P{enter}", [] { hprywal2 = 150; });
+        EXPECT_TRUE(r.end_of_input);
+        EXPECT_SCREEN(r.screen_at_key(2), FIXTURE_DIR "/rival_talk_" + std::to_string(c.rival) + ".txt");
+        EXPECT_EQ(hero_on(r.screen()), c.step_off) << r.screen();
+    }
+}
+
+TEST(RivalsInTheHall, AWonFightReturnsToTheHallWithTheRewardCountedAndTheRivalStaysBeaten) {
+    // Walcz, a killing blow against a rival with 1 point left; later a
+    // second step onto its cell.
+    const Result r = run_world({Place::Hall, 2, 3}, "a{enter}{enter}a", [] { hprywal1 = 1; });
+    EXPECT_TRUE(r.end_of_input);
+    const auto screens = r.screens();
+    // The hall after the win: the hero beside the alcove, 1000 gold and 200
+    // experience counted, which is a level.
+    const std::string& after_win = screens.at(screens.size() - 4);
+    EXPECT_EQ(hero_on(after_win), (Spot{Place::Hall, 2, 3})) << after_win;
+    EXPECT_EQ(status_line(after_win),
+              "$: 1500   PZ: 70/70   PS: 60/60   LV: 2  75/495    Pancerz: 0    Obrazenia magiczne: 40");
+    // The later step shows the beaten screen and puts him back.
+    EXPECT_SCREEN(screens.at(screens.size() - 2), FIXTURE_DIR "/rival_beaten.txt");
+    EXPECT_EQ(hero_on(r.screen()), (Spot{Place::Hall, 2, 3}));
 }
 
 }  // namespace
