@@ -12,6 +12,7 @@
 
 using console::script::Result;
 using namespace fight_scenario;
+using namespace world_scenario;
 
 namespace {
 
@@ -83,17 +84,7 @@ TEST(Ending, ThePortalOpeningHandsOverToTheEndScreensWithoutWriting) {
     EXPECT_EQ(final_state(r).at("game"), 8);
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------- in the tower
-
-
-namespace {
-
-using world_scenario::hero_on;
-using world_scenario::Place;
-using world_scenario::run_world;
-using world_scenario::Spot;
 
 TEST(PortalInTheTower, WithTheScaleAndTheGoldTheGameEndsAfterTheEndScreens) {
     // Keys typed after the step are never read.

@@ -177,6 +177,14 @@ constexpr int kBase[] = {5, 5, 10};
 constexpr int kFloor[] = {5, 5, 10};
 constexpr int kCost[] = {5, 20, 15};
 
+// The default scenario with some of its values changed.
+template <class Change>
+Scenario with(Change change) {
+    Scenario s;
+    change(s);
+    return s;
+}
+
 struct ActionCase {
     const char* name;
     Scenario setup;
@@ -189,11 +197,6 @@ bool any_roll(Rolls) { return true; }
 bool low_roll(Rolls r) { return r.first % 20 <= 4; }
 
 TEST(FightActions, AttacksAndPotionsCostDealAndAreAnswered) {
-    const auto with = [](auto change) {
-        Scenario s;
-        change(s);
-        return s;
-    };
     const ActionCase cases[] = {
         {"mage plain attack", with([](Scenario&) {}), any_roll, false},
         {"warrior second attack heals half the blow",
@@ -332,11 +335,6 @@ TEST(FightActions, AttacksAndPotionsCostDealAndAreAnswered) {
 }
 
 TEST(FightActions, ChoicesThatAreNotAllowedDoNothing) {
-    const auto with = [](auto change) {
-        Scenario s;
-        change(s);
-        return s;
-    };
     const std::pair<const char*, Scenario> cases[] = {
         {"second attack with 15 focus", with([](Scenario& s) {
              s.resource = 15;

@@ -12,6 +12,7 @@
 
 using console::script::Result;
 using namespace fight_scenario;
+using namespace world_scenario;
 
 namespace {
 
@@ -219,17 +220,7 @@ TEST(ForestFights, TheCampPausesAfterEveryPassAndTheMagesFightThereHasNoOtherPau
     g_hero_hp = 500;
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------- in the forest
-
-
-namespace {
-
-using world_scenario::hero_on;
-using world_scenario::Place;
-using world_scenario::run_world;
-using world_scenario::Spot;
 
 TEST(ThroughTheForest, TheOgresDefeatShowsTheForestWithTheRewardAndTheScale) {
     // Up into the cave mouth, then a killing blow against an ogre with 1

@@ -12,6 +12,7 @@
 
 using console::script::Result;
 using namespace fight_scenario;
+using namespace world_scenario;
 
 namespace {
 
@@ -151,17 +152,7 @@ TEST(RivalBeaten, EveryBeatenRivalStepsTheHeroOffBesideItsCell) {
     }
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------- in the hall
-
-
-namespace {
-
-using world_scenario::hero_on;
-using world_scenario::Place;
-using world_scenario::run_world;
-using world_scenario::Spot;
 
 struct RivalCell {
     int rival;
