@@ -37,20 +37,7 @@ std::string hero_summary() {
 }
 
 int start_screens() {
-    while (game != stop_at_game) {
-        if (game == 0)
-            main_menu_screen();
-        else if (game == 9)
-            help_pages();
-        else if (game == 1)
-            nickname_prompt();
-        else if (game == 2)
-            class_menu();
-        else if (game == 3 || game == 4 || game == 5)
-            class_card();
-        else if (game == 6)
-            attribute_screen();
-    }
+    while (game != stop_at_game) main_loop_pass();
     std::cout << "\n" << hero_summary();
     return 0;
 }
