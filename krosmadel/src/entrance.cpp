@@ -113,7 +113,6 @@ void BIEG(char& FULL_BLOCK, char& UPPER_HALF) {
 
 void entrance_sequence(std::string& player_name, int& sound_on, char& FULL_BLOCK, char& UPPER_HALF) {
     std::cout << '\n' << " Podaj nazwe postaci: ";
-    // Input that has ended leaves the name empty; the game goes on regardless.
     read_word(player_name);
     console::clear();
     std::cout << '\n' << ' ' << player_name << " wchodzi do labiryntu.." << '\n';

@@ -77,8 +77,7 @@ void fight_turns(const FightRules& rules, std::string& choice, int& enemy_hp, in
     draw_room_screen(rules.picture, player_hp, medkits);
     std::srand(static_cast<unsigned>(console::now()));
     while (enemy_hp > 0 && player_hp > 0) {
-        // A word read fails only once the input has ended; no turn can follow.
-        if (!read_word(choice)) std::exit(0);
+        read_word(choice);
         console::clear();
         std::cout << '\n';
         play_turn(rules, choice, enemy_hp, player_blow, enemy_blow, player_hp, medkits);

@@ -128,14 +128,17 @@ TEST(NewHero, EmptyLinesAndAnArrowAtTheConfirmation) {
 }
 
 TEST(NewHero, EndOfInputAtThePromptEndsTheProgram) {
-    // A refused word, then nothing more to read: the new prompt's read
-    // cannot be answered and the program ends cleanly.
+    // A refused word, then nothing more to read: the new prompt's word read
+    // gives up and keeps the nickname, the confirmation is shown, and its key
+    // read, which can never be answered, ends the program cleanly.
     const Result r = run(vellorstrand_main, "\rala\nx");
     EXPECT_TRUE(r.exited);
     EXPECT_TRUE(r.end_of_input);
     EXPECT_FALSE(r.hung);
     EXPECT_EQ(r.status, 0);
-    EXPECT_SCREEN(r.screen(), fixture("newhero_prompt_reading.txt"));
+    EXPECT_EQ(r.lines(), std::vector<std::string>{"ala"});
+    EXPECT_EQ(r.keys(), (std::vector<int>{13, 'x'}));
+    EXPECT_SCREEN(r.screen(), fixture("newhero_prompt.txt"));
 }
 
 TEST(NewHero, ClassMenuWrapsAndIgnoresLeftAndRight) {
