@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "input.h"
+#include "tones.h"
 
 namespace {
 
@@ -90,11 +91,6 @@ private:
     std::vector<std::string> lines_;
 };
 
-struct Tone {
-    int hz;
-    int ms;
-};
-
 const Tone kStartJingle[] = {
     {1168, 200}, {1168, 200}, {1168, 200}, {845, 1000}, {997, 200}, {997, 200}, {997, 200}, {775, 1000},
 };
@@ -127,5 +123,5 @@ void entrance_sequence(std::string& player_name, int& sound_on, char& FULL_BLOCK
     console::sleep_ms(200);
     console::clear();
     if (sound_on == 1)
-        for (const Tone& tone : kStartJingle) console::beep(tone.hz, tone.ms);
+        play_tones(kStartJingle);
 }
