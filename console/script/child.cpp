@@ -106,13 +106,14 @@ public:
         return true;
     }
 
-    // A word read's line, including the "\n" that ends it.
-    std::string read_line() {
-        wait_for_input();
+    // A word read's line, with the "\n" that ends it; false when the script
+    // ends first (a last line without its Enter is never finished).
+    bool read_line(std::string& out) {
+        if (clock_ms_ < available_at_) set_clock(available_at_);
         std::string line;
         bool ended_by_cr = false;
         for (;;) {
-            if (pos_ == units_.size()) end_of_input();
+            if (pos_ == units_.size()) return false;
             const Unit& u = units_[pos_++];
             if (u.kind == Unit::Kind::Idle) {
                 set_clock(clock_ms_ + u.idle_ms);  // waiting inside a read is no hang
@@ -132,7 +133,8 @@ public:
         settle(ended_by_cr);
         record(Kind::LineRead, 0, 0, line);
         mark_read();
-        return line + "\n";
+        out = line + "\n";
+        return true;
     }
 
     void clear() { record(Kind::Clear); }
@@ -149,6 +151,11 @@ public:
     }
 
     long long now() const { return options_.start_time + clock_ms_ / 1000; }
+
+    [[noreturn]] void end_of_input() {
+        record(Kind::EndOfInput);
+        std::exit(0);
+    }
 
 private:
     void record(Kind kind, int a = 0, int b = 0, const std::string& text = {}) {
@@ -222,11 +229,6 @@ private:
                  " ms without a read");
     }
 
-    [[noreturn]] void end_of_input() {
-        record(Kind::EndOfInput);
-        std::exit(0);
-    }
-
     [[noreturn]] void hang(const std::string& why) {
         recorder_.record(Kind::Hang, 0, 0, clock_ms_, why.data(), why.size(), true);
         std::exit(kHangStatus);
@@ -274,7 +276,7 @@ class ScriptLineBuf : public std::streambuf {
 protected:
     int_type underflow() override {
         if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        line_ = g_console->read_line();
+        if (!g_console->read_line(line_)) return traits_type::eof();
         setg(line_.data(), line_.data(), line_.data() + line_.size());
         return traits_type::to_int_type(*gptr());
     }
@@ -310,5 +312,6 @@ void sleep_ms(int ms) { active().sleep_ms(ms); }
 void beep(int hz, int ms) { active().beep(hz, ms); }
 void set_color(int attr) { active().set_color(attr); }
 long long now() { return active().now(); }
+void end_of_input() { active().end_of_input(); }
 
 }  // namespace console

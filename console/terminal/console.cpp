@@ -25,8 +25,6 @@ Terminal* the_terminal = nullptr;
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-void end_of_input() { std::exit(0); }
-
 void restore_at_exit() { the_terminal->leave(); }
 
 void set_action(int sig, void (*handler)(int)) {
@@ -127,5 +125,7 @@ void beep(int hz, int ms) {
 void set_color(int attr) { term().set_color(attr); }
 
 long long now() { return static_cast<long long>(std::time(nullptr)); }
+
+void end_of_input() { std::exit(0); }
 
 }  // namespace console

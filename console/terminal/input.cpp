@@ -256,7 +256,8 @@ bool Terminal::read_line(std::string& line) {
         drain();  // what the terminal holds already was typed ahead too
         ok = bytes_.empty() && !input_ended_ ? read_line_canonical(line) : edit_line(line);
     }
-    if (!ok) input_ended();
+    // A failed line read fails the stream; only a key read that can never
+    // be answered ends the program.
     return ok;
 }
 
@@ -278,7 +279,6 @@ bool Terminal::read_line_from_bytes(std::string& line) {
 bool Terminal::read_line_canonical(std::string& line) {
     set_mode(kLine);
     bool ok = false;
-    int empty_reads = 0;
     char buf[4096];
     for (;;) {
         pollfd p{in_fd_, POLLIN, 0};
@@ -288,7 +288,6 @@ bool Terminal::read_line_canonical(std::string& line) {
         }
         const ssize_t n = ::read(in_fd_, buf, sizeof buf);
         if (n > 0) {
-            empty_reads = 0;
             line.append(buf, static_cast<size_t>(n));
             if (line.back() == '\n') {
                 line.pop_back();
@@ -298,13 +297,12 @@ bool Terminal::read_line_canonical(std::string& line) {
             continue;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-        // Ctrl+D on an empty line reads as nothing; a terminal that is still
-        // there can give a line later. One that hung up cannot.
+        // Nothing read: the end-of-file key (Ctrl+D) on an empty line, which
+        // gives up this read while keys still come, or a terminal that hung up.
         pollfd h{in_fd_, POLLIN, 0};
-        const bool hung_up = n < 0 || (::poll(&h, 1, 0) > 0 && (h.revents & POLLHUP));
-        if (hung_up || ++empty_reads > 100) break;
+        if (n < 0 || (::poll(&h, 1, 0) > 0 && (h.revents & POLLHUP))) input_ended_ = true;
+        break;
     }
-    if (!ok) input_ended_ = true;
     set_mode(kRaw);
     return ok;
 }

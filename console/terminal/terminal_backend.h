@@ -133,7 +133,8 @@ public:
 
     // Lines for std::cin.
     std::streambuf* input() { return &input_; }
-    // One line without its end; false when input has ended first.
+    // One line without its end; false when input has ended first or the
+    // end-of-file key was typed on an empty line.
     bool read_line(std::string& line);
 
 private:

@@ -412,10 +412,11 @@ TEST(script_run, LoopWithoutConsoleCallsIsKilledAtTheTimeout) {
     EXPECT_EQ(r.screen(), "spinning");
 }
 
+// A failed word read is the stream's end; the program decides to stop.
 int echo_words_forever() {
     std::string word;
     for (;;) {
-        std::cin >> word;
+        if (!(std::cin >> word)) console::end_of_input();
         std::cout << word << ';';
     }
 }
@@ -441,6 +442,14 @@ TEST(script_run, EndOfInputEndsTheProgramWithStatusZero) {
          "ab", "97;98;"},
         {"at a word read", echo_words_forever, "one two\nthree\n", "one;two;three;"},
         {"at a line without its Enter", echo_words_forever, "one two\nthr", "one;two;"},
+        {"at a key read after a failed word read",
+         []() -> int {
+             std::string word;
+             while (std::cin >> word) std::cout << word << ';';
+             std::cout << "failed;";
+             for (;;) console::getch();
+         },
+         "one\n", "one;failed;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -102,6 +102,8 @@ TEST_F(TerminalOnPipe, LinesEndAtCrLfOrCrLfAndTheLastMayLackItsEnd) {
     std::string line;
     while (t.read_line(line)) lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"one two", "three", "four", "", "last"}));
+    EXPECT_EQ(ends_seen, 0) << "a failed line read is the stream's end, not the program's";
+    EXPECT_EQ(t.wait_key(-1), Wait::End) << "a key read that can never be answered";
     EXPECT_EQ(ends_seen, 1);
 }
 
@@ -196,18 +198,25 @@ TEST_F(TerminalOnPty, AWordReadSwitchesToLineModeWithEchoForOneLine) {
     EXPECT_TRUE(same_modes(pty.modes(), raw)) << "back to raw mode after the line";
 }
 
-TEST_F(TerminalOnPty, CtrlDOnAnEmptyLineDoesNotEndInput) {
+TEST_F(TerminalOnPty, CtrlDOnAnEmptyLineGivesUpTheLineButKeysStillCome) {
     std::string line;
-    bool ok = false;
+    bool ok = true;
     std::thread reader([&] { ok = t.read_line(line); });
     ASSERT_TRUE(pty.wait_canonical());
     pty.type("\x04");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    pty.type("x\r");
     reader.join();
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(line, "x");
+    EXPECT_FALSE(ok);
     EXPECT_EQ(ends_seen, 0);
+    EXPECT_FALSE(pty.modes().c_lflag & ICANON) << "back to raw mode";
+    pty.type("x");
+    ASSERT_EQ(t.wait_key(1000), Wait::Key);
+    EXPECT_EQ(t.pop_key(), 'x');
+    std::thread again([&] { ok = t.read_line(line); });
+    ASSERT_TRUE(pty.wait_canonical());
+    pty.type("y\r");
+    again.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(line, "y") << "the terminal gives lines again when asked";
 }
 
 TEST_F(TerminalOnPty, AHungUpTerminalEndsLineAndKeyReads) {
@@ -218,8 +227,9 @@ TEST_F(TerminalOnPty, AHungUpTerminalEndsLineAndKeyReads) {
     pty.close_master();
     reader.join();
     EXPECT_FALSE(ok);
-    EXPECT_EQ(ends_seen, 1);
+    EXPECT_EQ(ends_seen, 0);
     EXPECT_EQ(t.wait_key(-1), Wait::End);
+    EXPECT_EQ(ends_seen, 1);
 }
 
 // The console calls themselves, in a child whose standard input ends.
@@ -232,14 +242,24 @@ TEST(ConsoleEndOfInput, EveryReadThatCanNeverBeAnsweredEndsTheProgramWithStatusZ
         console::open();
         for (int i = 0; i < 1000; ++i) console::kbhit();
     };
+    // The word read fails as a stream at its end does; the key read after it
+    // ends the program.
     const auto word_read = [] {
         console::open();
         std::string word;
-        std::cin >> word;
+        if (std::cin >> word) std::exit(3);
+        console::getch();
+    };
+    const auto program_ends_it = [] {
+        console::open();
+        std::string word;
+        if (std::cin >> word) std::exit(3);
+        console::end_of_input();
     };
     for (const auto& [name, body] : {std::pair<const char*, void (*)()>{"getch", key_read},
                                      {"kbhit", key_test},
-                                     {"cin", word_read}}) {
+                                     {"cin, then getch", word_read},
+                                     {"cin, then end_of_input", program_ends_it}}) {
         const auto start = Clock::now();
         const ChildResult r = run_child("", body);
         EXPECT_TRUE(r.exited) << name;

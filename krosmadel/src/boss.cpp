@@ -1,6 +1,7 @@
 #include "boss.h"
 
 #include <iostream>
+#include <string>
 
 #include "console/console.h"
 #include "fight.h"
@@ -35,7 +36,9 @@ bool boss_fight(GameState& game) {
     game.enemy_hp = 100;
     draw_banner();
     console::clear();
-    fight_turns(kBossFight, game.enemy_hp, game.player_blow, game.enemy_blow, game.player_hp, game.medkits);
+    std::string boss_choice;
+    fight_turns(kBossFight, boss_choice, game.enemy_hp, game.player_blow, game.enemy_blow, game.player_hp,
+                game.medkits);
     if (beaten(game.player_hp, game.enemy_hp)) {
         std::cout << "      Niestety, nie udalo ci sie wygrac...";
         console::sleep_ms(3000);

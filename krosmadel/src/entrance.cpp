@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "input.h"
+#include "tones.h"
 
 namespace {
 
@@ -90,11 +91,6 @@ private:
     std::vector<std::string> lines_;
 };
 
-struct Tone {
-    int hz;
-    int ms;
-};
-
 const Tone kStartJingle[] = {
     {1168, 200}, {1168, 200}, {1168, 200}, {845, 1000}, {997, 200}, {997, 200}, {997, 200}, {775, 1000},
 };
@@ -117,7 +113,6 @@ void BIEG(char& FULL_BLOCK, char& UPPER_HALF) {
 
 void entrance_sequence(std::string& player_name, int& sound_on, char& FULL_BLOCK, char& UPPER_HALF) {
     std::cout << '\n' << " Podaj nazwe postaci: ";
-    // Input that has ended leaves the name empty; the game goes on regardless.
     read_word(player_name);
     console::clear();
     std::cout << '\n' << ' ' << player_name << " wchodzi do labiryntu.." << '\n';
@@ -127,5 +122,5 @@ void entrance_sequence(std::string& player_name, int& sound_on, char& FULL_BLOCK
     console::sleep_ms(200);
     console::clear();
     if (sound_on == 1)
-        for (const Tone& tone : kStartJingle) console::beep(tone.hz, tone.ms);
+        play_tones(kStartJingle);
 }

@@ -70,16 +70,14 @@ void play_turn(const FightRules& rules, const std::string& choice, int& enemy_hp
 
 }  // namespace
 
-void fight_turns(const FightRules& rules, int& enemy_hp, int& player_blow, int& enemy_blow, int& player_hp,
-                 int& medkits) {
+void fight_turns(const FightRules& rules, std::string& choice, int& enemy_hp, int& player_blow, int& enemy_blow,
+                 int& player_hp, int& medkits) {
     std::cout << "Rozpoczynasz walke. Przeciwnik ma 100 HP." << '\n' << "Do wyboru masz cios:" << "\n\n";
     draw_fight_menu();
     draw_room_screen(rules.picture, player_hp, medkits);
     std::srand(static_cast<unsigned>(console::now()));
-    std::string choice;
     while (enemy_hp > 0 && player_hp > 0) {
-        // A word read fails only once the input has ended; no turn can follow.
-        if (!read_word(choice)) std::exit(0);
+        read_word(choice);
         console::clear();
         std::cout << '\n';
         play_turn(rules, choice, enemy_hp, player_blow, enemy_blow, player_hp, medkits);
@@ -92,7 +90,8 @@ void fight_turns(const FightRules& rules, int& enemy_hp, int& player_blow, int& 
 bool beaten(int hp, int other_hp) { return hp <= 0 && hp < other_hp; }
 
 void WALKA(int& enemy_hp, int& player_blow, int& enemy_blow, int& player_hp, int& medkits, int& score) {
-    fight_turns(kRoomFight, enemy_hp, player_blow, enemy_blow, player_hp, medkits);
+    std::string fight_choice;
+    fight_turns(kRoomFight, fight_choice, enemy_hp, player_blow, enemy_blow, player_hp, medkits);
     if (beaten(enemy_hp, player_hp)) {
         score += 20;
         std::cout << "Gratulacje, wygrales walke!" << '\n' << '\n' << "Wcisnij <ENTER> by przejsc dalej.";

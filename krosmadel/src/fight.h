@@ -3,6 +3,8 @@
 // differ in the rules below.
 #pragma once
 
+#include <string>
+
 #include "hud.h"
 #include "state.h"
 
@@ -18,10 +20,10 @@ extern const FightRules kRoomFight;
 extern const FightRules kBossFight;
 
 // The opening lines, the menu and the picture; then the generator is seeded
-// and turns are played while both sides have more than 0 HP. With the player
-// at 0 or below no word is read at all.
-void fight_turns(const FightRules& rules, int& enemy_hp, int& player_blow, int& enemy_blow, int& player_hp,
-                 int& medkits);
+// and turns are played while both sides have more than 0 HP, each on the word
+// read into choice. With the player at 0 or below no word is read at all.
+void fight_turns(const FightRules& rules, std::string& choice, int& enemy_hp, int& player_blow, int& enemy_blow,
+                 int& player_hp, int& medkits);
 
 // One room fight: the turns, then, on a win, 20 points and the win message.
 // The caller has set enemy_hp to 100 and cleared the screen.

@@ -2,7 +2,9 @@
 
 #include <iostream>
 
-bool read_word(std::string& word) {
+#include "console/console.h"
+
+void read_word(std::string& word) {
     word.clear();
-    return static_cast<bool>(std::cin >> word);
+    if (!(std::cin >> word)) console::end_of_input();
 }

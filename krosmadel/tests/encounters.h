@@ -168,7 +168,8 @@ inline void check_kit_turn(const KitCase& c, const FightRules& rules, long long 
     const auto r = console::script::run(
         []() -> int {
             int enemy_hp = 100, player_blow = 0, enemy_blow = 0;
-            fight_turns(*fight_rules, enemy_hp, player_blow, enemy_blow, hp, kits);
+            std::string choice;
+            fight_turns(*fight_rules, choice, enemy_hp, player_blow, enemy_blow, hp, kits);
             return 0;
         },
         options);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <sstream>
 
 #include "console/screen_test.h"
 #include "entrance.h"
@@ -151,16 +150,21 @@ TEST(Entrance, WordsLeftOnTheNameLineAreNotKeys) {
     EXPECT_EQ(room_on_screen(r.screen()), std::make_pair(1, 4));
 }
 
-TEST(Entrance, FailedWordReadLeavesTheWordEmpty) {
-    std::istringstream typed("Ala\n");
-    std::streambuf* keyboard = std::cin.rdbuf(typed.rdbuf());
-    std::string word;
-    EXPECT_TRUE(read_word(word));
-    EXPECT_EQ(word, "Ala");
-    EXPECT_FALSE(read_word(word));
-    EXPECT_EQ(word, "");  // not the word read before
-    std::cin.rdbuf(keyboard);
-    std::cin.clear();
+TEST(Entrance, AWordReadAtTheEndOfInputEndsTheGameWithoutReplayingTheLastWord) {
+    const auto r = run(
+        []() -> int {
+            std::string word;
+            read_word(word);
+            std::cout << '[' << word << ']';
+            read_word(word);
+            std::cout << '[' << word << ']';
+            return 1;
+        },
+        "Ala\n");
+    EXPECT_EQ(r.screen(), "[Ala]");
+    EXPECT_TRUE(r.end_of_input);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
 }
 
 }  // namespace

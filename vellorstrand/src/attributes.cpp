@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "keys.h"
 #include "hero.h"
 #include "interiors.h"
 #include "loop.h"
@@ -12,11 +13,6 @@
 
 namespace {
 
-constexpr int kUp = 72;
-constexpr int kDown = 80;
-constexpr int kLeft = 75;
-constexpr int kRight = 77;
-constexpr int kEnter = 13;
 
 constexpr int kRefusalMs = 2000;
 constexpr int kLabelCol = 18;

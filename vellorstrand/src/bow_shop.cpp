@@ -7,9 +7,8 @@
 #include "hero.h"
 #include "shop_rules.h"
 #include "shops.h"
-#include "talk_keys.h"
+#include "keys.h"
 
-using namespace talk_keys;
 
 namespace {
 

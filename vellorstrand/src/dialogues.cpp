@@ -10,9 +10,8 @@
 #include "interiors.h"
 #include "screen.h"
 #include "shops.h"
-#include "talk_keys.h"
+#include "keys.h"
 
-using namespace talk_keys;
 
 int magik = 1, pomoc = 1, rozmowa = 1, wymiana = 1;
 char handel = 0;

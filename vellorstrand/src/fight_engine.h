@@ -2,11 +2,7 @@
 // opponents. Each opponent is described by a row of globals it points into.
 #pragma once
 
-// The key codes the fight and talk screens act on: the arrows' second codes
-// (also the capital letters H and P) and Enter.
-constexpr char kUp = 72;
-constexpr char kDown = 80;
-constexpr char kEnter = 13;
+#include "keys.h"
 
 // Where a grid position lives: a pair of globals and the cell to write there.
 struct GridCell {

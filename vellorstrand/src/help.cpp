@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "keys.h"
 #include "menu.h"
 #include "screen.h"
 
@@ -15,9 +16,6 @@ char poradniczek = 0;
 
 namespace {
 
-constexpr int kLeft = 75;
-constexpr int kRight = 77;
-constexpr int kEnter = 13;
 
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;

@@ -9,5 +9,8 @@ extern int game;
 // leaves from the main menu; the end screens end the program themselves.
 int vellorstrand_main();
 
+// One pass of the main loop: the body selected by `game`.
+void main_loop_pass();
+
 // Set by a body that ends the program; the loop then returns this status.
 void end_program(int status);

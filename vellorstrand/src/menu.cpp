@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "keys.h"
 #include "loop.h"
 
 int main_menu = 1;
@@ -12,9 +13,6 @@ char r_menu = 0;
 
 namespace {
 
-constexpr int kUp = 72;
-constexpr int kDown = 80;
-constexpr int kEnter = 13;
 
 struct MenuEntry {
     int row;

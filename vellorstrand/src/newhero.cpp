@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "keys.h"
 #include "hero.h"
 #include "loop.h"
 #include "screen.h"
@@ -18,11 +19,6 @@ char wybor2 = 0;
 
 namespace {
 
-constexpr int kUp = 72;
-constexpr int kDown = 80;
-constexpr int kLeft = 75;
-constexpr int kRight = 77;
-constexpr int kEnter = 13;
 
 constexpr int kBack = 1;     // "Cofnij"
 constexpr int kConfirm = 2;  // "Zatwierdz"

@@ -195,6 +195,9 @@ struct ActionCase {
 bool any_roll(Rolls) { return true; }
 // Against armour 90 (the blow loses 9) with a damage value of 20.
 bool low_roll(Rolls r) { return r.first % 20 <= 4; }
+// Against rival 1 with a damage value of 25: a blow of 16 (13 + 5 - 2) and a
+// counter-blow of 15 (10 + 5).
+bool blow_16_counter_15(Rolls r) { return r.first % 25 == 13 && r.second % 25 == 10; }
 
 TEST(FightActions, AttacksAndPotionsCostDealAndAreAnswered) {
     const ActionCase cases[] = {
@@ -238,6 +241,12 @@ TEST(FightActions, AttacksAndPotionsCostDealAndAreAnswered) {
              s.cursor = 2;
          }),
          any_roll, false},
+        {"the heal counts before the next pass looks at health: 10 - 15 + 8 leaves 3",
+         with([](Scenario& s) {
+             s.health = 10;
+             s.cursor = 2;
+         }),
+         blow_16_counter_15, false},
         {"armour takes part of the counter-blow",
          with([](Scenario& s) { s.armour = 50; }), any_roll, false},
         {"attack with exactly its cost spends the resource to 0",
@@ -319,6 +328,8 @@ TEST(FightActions, AttacksAndPotionsCostDealAndAreAnswered) {
         EXPECT_EQ(st.at("mikstura_leczenia"), s.heal_potions - (s.cursor == 4));
         EXPECT_EQ(st.at("mikstura_skupienia"), s.focus_potions - (s.cursor == 5));
         EXPECT_EQ(st.at("hprywal" + std::to_string(s.rival)), opponent_hp - blow);
+        EXPECT_EQ(st.at("rywal" + std::to_string(s.rival)), 6);  // the fight goes on
+        EXPECT_EQ(st.at("smierc"), 0);
 
         // What the action prints under the fight screen, and its two pauses.
         const std::string indent(10, ' ');

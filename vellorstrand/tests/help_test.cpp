@@ -74,7 +74,7 @@ TEST(HelpPages, ReadForwardToTheLastPageAndBackToTheMainMenu) {
     EXPECT_EQ(r.keys().size(), static_cast<size_t>(after_right_on_last + 7));
     EXPECT_TRUE(r.end_of_input);
     EXPECT_EQ(r.status, 0);
-    EXPECT_SCREEN(r.screen(), fixture("newhero_prompt_reading.txt"));
+    EXPECT_SCREEN(r.screen(), fixture("newhero_prompt.txt"));
 }
 
 TEST(HelpPages, ButtonsStopAtTheEndsAndEveryOtherKeyOnlyRedraws) {

@@ -107,12 +107,18 @@ TEST(interiors, WalkingStopsAtFurnitureAndTheBorderAndLeavesByTheExits) {
 void cursed() { smierc = 1; }
 
 TEST(interiors, TheBedCountsDownNinetyOneSecondsAndLiftsTheCurse) {
-    const auto result = run_world({Place::House, 3, 1}, "a", cursed);
+    // The 's' is typed at once: it waits out the whole countdown.
+    const auto result = run_world({Place::House, 3, 1}, "as", cursed);
     EXPECT_EQ(result.sleeps(), std::vector<int>(91, 1000));
 
     std::vector<std::string> countdown;
-    for (const std::string& screen : result.screens())
-        if (screen.find("Zzzzzzz") != std::string::npos) countdown.push_back(screen);
+    const auto screens = result.screens();
+    size_t after_countdown = 0;
+    for (size_t i = 0; i < screens.size(); ++i) {
+        if (screens[i].find("Zzzzzzz") == std::string::npos) continue;
+        countdown.push_back(screens[i]);
+        after_countdown = i + 1;
+    }
     ASSERT_EQ(countdown.size(), 91u);
     EXPECT_SCREEN(countdown.front(), FIXTURE_DIR "/house_bed_first.txt");
     EXPECT_SCREEN(countdown.back(), FIXTURE_DIR "/house_bed_last.txt");
@@ -122,8 +128,12 @@ TEST(interiors, TheBedCountsDownNinetyOneSecondsAndLiftsTheCurse) {
         const std::string& screen = countdown[90 - n];
         EXPECT_EQ(screen.substr(screen.size() - left.size()), left);
     }
-    // The hero wakes on (3,1), in full health although he went to bed cursed.
-    EXPECT_SCREEN(result.screen(), FIXTURE_DIR "/house_after_bed.txt");
+    // The hero wakes on (3,1), in full health although he went to bed cursed;
+    // the key typed during the countdown is read only then.
+    ASSERT_LT(after_countdown, screens.size());
+    EXPECT_SCREEN(screens[after_countdown], FIXTURE_DIR "/house_after_bed.txt");
+    EXPECT_EQ(result.keys(), (std::vector<int>{'a', 's'}));
+    EXPECT_EQ(hero_on(result.screen()), (Spot{Place::House, 3, 2}));
 }
 
 TEST(interiors, TheBedIsReachedAroundItsFootAfterALostFight) {

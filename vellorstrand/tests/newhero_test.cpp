@@ -37,20 +37,7 @@ std::string hero_summary() {
 }
 
 int start_screens() {
-    while (game != stop_at_game) {
-        if (game == 0)
-            main_menu_screen();
-        else if (game == 9)
-            help_pages();
-        else if (game == 1)
-            nickname_prompt();
-        else if (game == 2)
-            class_menu();
-        else if (game == 3 || game == 4 || game == 5)
-            class_card();
-        else if (game == 6)
-            attribute_screen();
-    }
+    while (game != stop_at_game) main_loop_pass();
     std::cout << "\n" << hero_summary();
     return 0;
 }
@@ -141,14 +128,17 @@ TEST(NewHero, EmptyLinesAndAnArrowAtTheConfirmation) {
 }
 
 TEST(NewHero, EndOfInputAtThePromptEndsTheProgram) {
-    // A refused word, then nothing more to read: the new prompt's read
-    // cannot be answered and the program ends cleanly.
+    // A refused word, then nothing more to read: the new prompt's word read
+    // gives up and keeps the nickname, the confirmation is shown, and its key
+    // read, which can never be answered, ends the program cleanly.
     const Result r = run(vellorstrand_main, "\rala\nx");
     EXPECT_TRUE(r.exited);
     EXPECT_TRUE(r.end_of_input);
     EXPECT_FALSE(r.hung);
     EXPECT_EQ(r.status, 0);
-    EXPECT_SCREEN(r.screen(), fixture("newhero_prompt_reading.txt"));
+    EXPECT_EQ(r.lines(), std::vector<std::string>{"ala"});
+    EXPECT_EQ(r.keys(), (std::vector<int>{13, 'x'}));
+    EXPECT_SCREEN(r.screen(), fixture("newhero_prompt.txt"));
 }
 
 TEST(NewHero, ClassMenuWrapsAndIgnoresLeftAndRight) {

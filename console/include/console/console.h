@@ -7,7 +7,9 @@ namespace console {
 
 // Called once, first thing in a program's main, before anything is written.
 // Takes over std::cout and std::cin so that output is translated and buffered
-// and word reads work alongside single-key reads.
+// and word reads work alongside single-key reads. A std::cin read at the end
+// of input (or after the end-of-file key, Ctrl+D, on an empty line) fails as
+// any stream at its end does; what follows is the program's to decide.
 void open();
 
 // One key code, blocking, without echo. An arrow key gives two codes: 224,
@@ -37,5 +39,10 @@ void set_color(int attr);
 
 // Wall-clock seconds, as time(nullptr) gives them.
 long long now();
+
+// Ends the program with status 0 because input has ended: the same end as a
+// key read that can never be answered. For a program whose failed word read
+// leaves it nothing to wait for.
+[[noreturn]] void end_of_input();
 
 }  // namespace console

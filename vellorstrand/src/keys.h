@@ -1,8 +1,6 @@
-// Key codes the dialogues and shops compare (the arrows' second codes and
-// their capital letters, and Enter).
+// Key codes the screens compare. The arrows' codes are their second byte,
+// which the capital letters H, P, K and M share.
 #pragma once
-
-namespace talk_keys {
 
 constexpr char kUp = 72;     // up arrow, 'H'
 constexpr char kDown = 80;   // down arrow, 'P'
@@ -12,5 +10,3 @@ constexpr char kEnter = 13;
 // Stored into a key global so that the last key read cannot act again: no
 // screen compares it.
 constexpr char kNoKey = 14;
-
-}  // namespace talk_keys
