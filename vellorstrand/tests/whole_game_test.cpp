@@ -43,27 +43,30 @@ struct Stage {
     std::string keys;
 };
 
+const std::string kNicknameLine = "Ala\n";  // read as a line, not as keys
+
 // Paths that come back more than once. The town is walked from the cell
-// below a door or beside the gate; every place is entered on its start cell.
-const std::string kHouseToTown = "s";                                    // house (8,4) to the town (7,26)
+// below a door; every place is entered on its start cell.
+const std::string kHouseToTown = "s";                                          // house (8,4) to (7,26)
 const std::string kTownToArena = presses(23, 'd') + presses(18, 'w');          // (7,26) to the arena door
 const std::string kArenaToTower = presses(17, 's') + presses(19, 'd') + "ww";  // (30,9) to the tower door
-const std::string kToSamson = "wwwww";                                   // tower (9,13) to his talk cell
-const std::string kTowerToTown = "sssss";                                // from (9,9) out to (49,25)
-const std::string kBedAfterDeath = "ssddw";                              // house (0,0) round the bed's foot
-const std::string kWardrobeToTown = "dsss";                              // house (7,2) out to (7,26)
+const std::string kToSamson = "wwwww";                                         // tower (9,13) to his talk cell
+const std::string kTowerToTown = "sssss";                                      // tower (9,9) out to (49,25)
+const std::string kBedAfterDeath = "ssddw";                                    // house (0,0) round the bed's foot
+const std::string kWardrobeToTown = "dsss";                                    // house (7,2) out to (7,26)
 
-// The mage's route at this start time: one second of the clock decides each
-// fight action's rolls, and the sleeping screens (fights, shops, the bed)
-// are what move the clock, so every key below is part of the plan. Two
-// fights are lost on the way; the rivals keep the damage they took, and the
-// bed lifts the curse before the next try.
+// The mage's route at this start time. The second of the clock in which a
+// fight action begins decides its rolls, and the screens that pause (fights,
+// shops, the bed, the greetings) move the clock, so the keys of those screens
+// are part of the plan as much as the fights' own. Two fights are lost on the
+// way: the rival keeps the damage he took, and the bed lifts the curse before
+// the next try.
 constexpr long long kStartTime = 1'700'000'000;
 
 std::vector<Stage> whole_game() {
     FightMenu arena, bandits, ogre;
     return {
-        {"GRAJ, the nickname, confirmed", "\rAla\n\r"},
+        {"GRAJ, the nickname, confirmed", "\r" + kNicknameLine + "\r"},
         {"Mag Ognia, Zatwierdz", "\rM\r"},
         {"the three points into WIARA (damage 40); the world opens in the house", "PPMMM\r"},
         {"out to the town, to the arena, rival 1's cell, Walcz",
@@ -76,8 +79,10 @@ std::vector<Stage> whole_game() {
         {"back to rival 2, Walcz", kWardrobeToTown + kTownToArena + presses(9, 'a') + "\r"},
         {"rival 2, weakened, is beaten (3350 $)", arena.pick({1, 1, 1, 3, 1, 1})},
         {"out of the arena, to the tower, to Samson", "s" + presses(7, 'd') + kArenaToTower + kToSamson},
-        {"his shop: Kij wedrowca, Wroc, Bywaj, out of the tower", "P\r" "\r" "PPP\r" "PP\r" + kTowerToTown},
-        {"to the forest gate and the bandits' camp", "sss" + presses(12, 'd') + presses(17, 's') + presses(15, 'd') + "s"},
+        {"his shop: Kij wedrowca (1350 $ left), Wroc, Bywaj, out of the tower",
+         "P\r" "\r" "PPP\r" "PP\r" + kTowerToTown},
+        {"to the forest gate and the bandits' camp",
+         "sss" + presses(12, 'd') + presses(17, 's') + presses(15, 'd') + "s"},
         {"the bandits' greeting and fight (3350 $, level 3)", bandits.pick({2, 1, 1})},
         {"back through the forest to the town and into the house",
          presses(16, 'w') + "aaaw" + presses(13, 'a') + "ww" + presses(53, 'a') + "w"},
@@ -85,12 +90,15 @@ std::vector<Stage> whole_game() {
         {"to the arena, rival 3's cell, Walcz", kWardrobeToTown + kTownToArena + presses(10, 'd') + "\r"},
         {"rival 3 (7350 $, level 5)", arena.pick({2, 1, 1, 1, 1, 1})},
         {"out of the arena, to Samson", "s" + presses(7, 'a') + kArenaToTower + kToSamson},
-        {"his shop: Kostur Heretyka for the staff and 3350 $, Wroc, Bywaj, out",
+        {"his shop: Kostur Heretyka, the staff traded in (3350 $ left), Wroc, Bywaj, out",
          "P\r" "PP\r" "P\r" "PP\r" + kTowerToTown},
         {"home to the wardrobe: six points into WITALNOSC", "s" + presses(42, 'a') + "w" "wwaw" "P" "MMMMMM\r"},
-        {"to the blacksmith and Kowal Jack", kWardrobeToTown + "ddddwwwwd" + presses(9, 'w') + "aaaaw" + presses(7, 'a')},
-        {"his shop: Mosiezna zbroja, Wroc, Bywaj, out", "P\r" "P\r" "PPP\r" "PP\r" + presses(6, 'd') + "s"},
-        {"to the arena, rival 4's cell, Walcz", presses(22, 'd') + presses(5, 'w') + "www" + presses(10, 'd') + "\r"},
+        {"to the blacksmith and Kowal Jack",
+         kWardrobeToTown + "ddddwwwwd" + presses(9, 'w') + "aaaaw" + presses(7, 'a')},
+        {"his shop: Mosiezna zbroja (350 $ left), Wroc, Bywaj, out",
+         "P\r" "P\r" "PPP\r" "PP\r" + presses(6, 'd') + "s"},
+        {"to the arena, rival 4's cell, Walcz",
+         presses(22, 'd') + presses(5, 'w') + "www" + presses(10, 'd') + "\r"},
         {"rival 4 (8350 $)", arena.pick({2, 2, 1, 1})},
         {"rival 5's cell, Walcz", presses(9, 'a') + "ww\r"},
         {"rival 5 beats the hero", arena.pick({2, 2, 1, 3, 3})},
@@ -113,19 +121,32 @@ int count_of(const std::string& text, const std::string& what) {
     return n;
 }
 
+// The stage to which the n-th key read (1-based) belongs, for a failure.
+std::string stage_of_key(const std::vector<Stage>& stages, std::size_t n) {
+    for (const Stage& stage : stages) {
+        const bool line = stage.keys.find(kNicknameLine) != std::string::npos;
+        const std::size_t keys = stage.keys.size() - (line ? kNicknameLine.size() : 0);
+        if (n <= keys) return stage.what;
+        n -= keys;
+    }
+    return "after the last stage";
+}
+
 TEST(WholeGame, FromTheMainMenuThroughTheArenaTheForestAndTheShopsToThePortal) {
+    const std::vector<Stage> stages = whole_game();
     console::script::Options options;
     options.start_time = kStartTime;
-    for (const Stage& stage : whole_game()) options.input += stage.keys;
+    for (const Stage& stage : stages) options.input += stage.keys;
     const Result r = console::script::run(vellorstrand_main, options);
 
-    ASSERT_TRUE(r.exited) << "signal " << r.signal << ", timed out " << r.timed_out;
+    const std::string where = "\nthe last key read belongs to: " + stage_of_key(stages, r.keys().size());
+    ASSERT_TRUE(r.exited) << "signal " << r.signal << ", timed out " << r.timed_out << where;
     EXPECT_EQ(r.status, 0);
-    EXPECT_FALSE(r.hung);
+    EXPECT_FALSE(r.hung) << where;
     EXPECT_FALSE(r.timed_out);
-    EXPECT_FALSE(r.end_of_input) << r.screen();
+    EXPECT_FALSE(r.end_of_input) << r.screen() << where;
     // The step onto the portal was the last key read.
-    EXPECT_EQ(r.keys().size(), options.input.size() - std::string("Ala\n").size());  // the nickname is a line
+    EXPECT_EQ(r.keys().size(), options.input.size() - kNicknameLine.size()) << where;
 
     // Seven opponents beaten, two fights lost on the way.
     const std::string all = r.transcript();
