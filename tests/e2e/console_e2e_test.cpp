@@ -244,8 +244,9 @@ TEST(ConsoleE2E, AWordReadEchoesAndEditsInLineModeAndTheRestOfTheLineWaits) {
     s->send("helo");
     s->send(keys::kBackspace);
     s->send(keys::kBackspace);
-    ASSERT_TRUE(s->wait_for_text("word? he")) << s->screen();
-    EXPECT_FALSE(s->find("word? hel")) << "erased letters are rubbed out";
+    // The echo of "helo" may show before the two erasures arrive: wait for both.
+    EXPECT_TRUE(s->wait_for([&] { return s->find("word? he") && !s->find("word? hel"); }))
+        << "erased letters are rubbed out\n" << s->screen();
     s->send("llo there\r");
     ASSERT_TRUE(s->wait_for_text(" word: [hello]")) << s->screen();
     ASSERT_TRUE(s->wait_for([&] { return !(s->modes().c_lflag & ICANON); }, 2000)) << "raw again";
