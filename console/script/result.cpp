@@ -133,6 +133,10 @@ std::string Result::transcript() const {
     return render(events, 0, events.size(), {false, true});
 }
 
+std::string Result::text_between(std::size_t begin, std::size_t end) const {
+    return render(events, begin, std::min(end, events.size()), {});
+}
+
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read file: " + path);

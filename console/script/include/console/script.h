@@ -14,6 +14,7 @@
 // answered ends the program with status 0 (recorded as end_of_input).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,8 @@ struct Result {
     long long virtual_ms() const;                    // virtual time at the end
     // Everything written, in UTF-8, clears shown as "{clear}".
     std::string transcript() const;
+    // The text written by events [begin, end), in UTF-8, as one stream.
+    std::string text_between(std::size_t begin, std::size_t end) const;
 };
 
 // Runs program() in a forked child against the script. The child starts from
