@@ -46,6 +46,8 @@ bool is_polish_pair(uint8_t lead, uint8_t trail) {
 
 bool can_lead_polish(uint8_t b) { return b == 0xC3 || b == 0xC4 || b == 0xC5; }
 
+bool is_continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
+
 void append_utf8(char32_t c, std::string& out) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -66,30 +68,75 @@ void append_glyph(uint8_t b, std::string& out) {
         append_utf8(kHigh[b - 0x80], out);
 }
 
+int utf8_length(uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
 }  // namespace
 
-void Utf8Translator::feed(std::string_view bytes, std::string& out) {
-    for (unsigned char b : bytes) {
-        if (pending_ >= 0) {
-            const auto lead = static_cast<uint8_t>(pending_);
-            pending_ = -1;
-            if (is_polish_pair(lead, b)) {
-                out += static_cast<char>(lead);
-                out += static_cast<char>(b);
-                continue;
-            }
-            append_glyph(lead, out);
+int code_page_byte(char32_t c) {
+    if (c < 0x80) return static_cast<int>(c);
+    for (int i = 0; i < 128; ++i)
+        if (kHigh[i] == c) return 0x80 + i;
+    return '?';
+}
+
+std::string typed_character(char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
+    // Latin letters and signs (the soft hyphen is invisible), and the code
+    // page's own glyphs: every one takes one cell.
+    const bool latin = (c >= 0xA0 && c <= 0x24F && c != 0xAD) || (c >= 0x1E00 && c <= 0x1EFF);
+    if (!latin && (c < 0x80 || code_page_byte(c) == '?')) return "?";
+    std::string out(1, static_cast<char>(kTypedCharacter));
+    append_utf8(c, out);
+    return out;
+}
+
+void Utf8Translator::step(unsigned char b, std::string& out) {
+    if (!held_.empty() && static_cast<uint8_t>(held_[0]) == kTypedCharacter) {
+        held_ += static_cast<char>(b);
+        if (held_.size() == 2) {
+            typed_length_ = static_cast<std::size_t>(utf8_length(b));
+            if (typed_length_ > 0) return;
+        } else if (is_continuation(b)) {
+            if (held_.size() < typed_length_ + 1) return;
+            out.append(held_, 1, std::string::npos);
+            held_.clear();
+            return;
         }
-        if (can_lead_polish(b))
-            pending_ = b;
-        else
-            append_glyph(b, out);
+        // Not a typed character after all: every byte is a glyph of its own.
+        const std::string bytes = std::move(held_);
+        held_.clear();
+        append_glyph(static_cast<uint8_t>(bytes[0]), out);
+        for (std::size_t i = 1; i < bytes.size(); ++i) step(static_cast<unsigned char>(bytes[i]), out);
+        return;
     }
+    if (!held_.empty()) {
+        const auto lead = static_cast<uint8_t>(held_[0]);
+        held_.clear();
+        if (is_polish_pair(lead, b)) {
+            out += static_cast<char>(lead);
+            out += static_cast<char>(b);
+            return;
+        }
+        append_glyph(lead, out);
+    }
+    if (b == kTypedCharacter || can_lead_polish(b))
+        held_ = static_cast<char>(b);
+    else
+        append_glyph(b, out);
+}
+
+void Utf8Translator::feed(std::string_view bytes, std::string& out) {
+    for (unsigned char b : bytes) step(b, out);
 }
 
 void Utf8Translator::finish(std::string& out) {
-    if (pending_ >= 0) append_glyph(static_cast<uint8_t>(pending_), out);
-    pending_ = -1;
+    for (char b : held_) append_glyph(static_cast<uint8_t>(b), out);
+    held_.clear();
 }
 
 std::string to_utf8(std::string_view bytes) {

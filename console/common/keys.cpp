@@ -1,79 +1,286 @@
 #include "keys.h"
 
+#include <utility>
+
+#include "codepage.h"
+#include "console/console.h"
+
 namespace console {
 namespace {
 
-constexpr int kArrowPrefix = 224;
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
+using namespace key;
 
-int arrow_code(unsigned char final_byte) {
+// Longer than any key's sequence: past it, what arrives is no key.
+constexpr int kMaxSequence = 64;
+constexpr int kMaxParameter = 9999;
+
+// xterm's modifier parameter: 1 none, 5 Ctrl.
+constexpr int kNoModifier = 1;
+constexpr int kCtrl = 5;
+
+bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool is_final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+
+// The arrow a final byte names (A up, B down, C right, D left), or 0.
+int arrow(unsigned char final_byte) {
     switch (final_byte) {
-        case 'A': return 72;
-        case 'B': return 80;
-        case 'C': return 77;
-        case 'D': return 75;
-        default: return -1;
+        case 'A': return kUp;
+        case 'B': return kDown;
+        case 'C': return kRight;
+        case 'D': return kLeft;
+        default: return 0;
+    }
+}
+
+int ctrl_arrow(int arrow_code) {
+    switch (arrow_code) {
+        case kUp: return kCtrlUp;
+        case kDown: return kCtrlDown;
+        case kRight: return kCtrlRight;
+        case kLeft: return kCtrlLeft;
+        default: return 0;
     }
 }
 
 }  // namespace
 
-void KeyDecoder::release_pending() {
-    if (state_ == State::Esc) {
-        keys_.push_back(kEsc);
-    } else if (state_ == State::Intro) {
-        keys_.push_back(kEsc);
-        keys_.push_back(intro_);
-    }
-    state_ = State::Ground;
+Key KeyDecoder::pop() {
+    Key k = keys_.front();
+    keys_.pop_front();
+    return k;
 }
 
-void KeyDecoder::feed(unsigned char byte) {
-    if (state_ == State::Esc) {
-        if (byte == '[' || byte == 'O') {
-            intro_ = byte;
-            state_ = State::Intro;
-            return;
-        }
-        release_pending();
-    } else if (state_ == State::Intro) {
-        const int code = arrow_code(byte);
-        if (code >= 0) {
-            state_ = State::Ground;
-            keys_.push_back(kArrowPrefix);
-            keys_.push_back(code);
-            last_was_cr_ = false;
-            return;
-        }
-        release_pending();
-    }
+void KeyDecoder::emit(int count, int first, int second, char32_t text) {
+    state_ = State::Ground;
+    if (count == 0) return;
+    Key k;
+    k.count = count;
+    k.codes[0] = first;
+    k.codes[1] = second;
+    k.text = text;
+    keys_.push_back(k);
+}
 
+void KeyDecoder::start_utf8(unsigned char lead, bool alt) {
+    utf8_length_ = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    utf8_left_ = utf8_length_ - 1;
+    utf8_value_ = lead & (0x7F >> utf8_length_);
+    state_ = alt ? State::AltUtf8 : State::Utf8;
+}
+
+void KeyDecoder::ground(unsigned char byte, bool after_cr) {
     if (byte == kEsc) {
         state_ = State::Esc;
-        last_was_cr_ = false;
+        params_[0] = params_[1] = -1;
+        param_count_ = 0;
+        unusual_ = false;
+        length_ = 0;
         return;
     }
     if (byte == '\r') {
-        keys_.push_back(kEnter);
+        emit(1, kEnter);
         last_was_cr_ = true;
         return;
     }
     if (byte == '\n') {
-        if (!last_was_cr_) keys_.push_back(kEnter);
-        last_was_cr_ = false;
+        if (!after_cr) emit(1, kEnter);
         return;
     }
-    last_was_cr_ = false;
-    keys_.push_back(byte);
+    if (byte < 0x80) {
+        emit(1, byte, 0, byte >= 0x20 && byte < 0x7F ? byte : 0);
+        return;
+    }
+    if (byte >= 0xC2 && byte <= 0xF4) {
+        start_utf8(byte, false);
+        return;
+    }
+    emit(1, '?', 0, '?');  // a byte no UTF-8 character begins with
 }
 
-void KeyDecoder::flush_pending() { release_pending(); }
+void KeyDecoder::feed(unsigned char byte) {
+    const bool after_cr = std::exchange(last_was_cr_, false);
+    switch (state_) {
+        case State::Ground:
+            ground(byte, after_cr);
+            return;
 
-int KeyDecoder::pop() {
-    const int k = keys_.front();
-    keys_.pop_front();
-    return k;
+        case State::Esc:
+            if (byte == '[') {
+                state_ = State::Csi;
+            } else if (byte == 'O') {
+                state_ = State::Ss3;
+            } else if (byte == kEsc) {
+                state_ = State::AltEsc;
+            } else if (byte >= 0xC2 && byte <= 0xF4) {
+                start_utf8(byte, true);
+            } else {
+                nothing();  // Alt with a key: no console key
+            }
+            return;
+
+        case State::AltEsc:
+            // Esc Esc, then the start of a sequence: Alt with a named key.
+            if (byte == '[' || byte == 'O') {
+                unusual_ = true;
+                state_ = byte == '[' ? State::Csi : State::Ss3;
+                return;
+            }
+            emit(1, kEsc);  // the first Esc was a key of its own
+            state_ = State::Esc;
+            feed(byte);
+            return;
+
+        case State::Csi:
+        case State::Ss3:
+            if (byte >= '0' && byte <= '9') {
+                if (param_count_ == 0) param_count_ = 1;
+                int& p = params_[param_count_ - 1];
+                p = (p < 0 ? 0 : p) * 10 + (byte - '0');
+                if (p > kMaxParameter) {
+                    p = kMaxParameter;
+                    unusual_ = true;
+                }
+            } else if (byte == ';') {
+                if (param_count_ == 0) param_count_ = 1;
+                if (param_count_ == 2)
+                    unusual_ = true;
+                else
+                    ++param_count_;
+            } else if (byte >= 0x20 && byte <= 0x3F) {
+                unusual_ = true;  // private markers, sub-parameters, intermediates
+            } else if (is_final(byte)) {
+                if (state_ == State::Csi)
+                    finish_csi(byte);
+                else
+                    finish_ss3(byte);
+                return;
+            } else {
+                // Not part of any sequence: the sequence was cut, and the
+                // byte counts on its own.
+                nothing();
+                feed(byte);
+                return;
+            }
+            if (++length_ > kMaxSequence) nothing();
+            return;
+
+        case State::CsiBracket:
+            if (byte >= 'A' && byte <= 'E')
+                emit(2, kFunction, kF1 + (byte - 'A'));  // the Linux console's F1 to F5
+            else
+                nothing();
+            return;
+
+        case State::Mouse:
+            if (--mouse_left_ <= 0) nothing();
+            return;
+
+        case State::Utf8:
+        case State::AltUtf8: {
+            const bool alt = state_ == State::AltUtf8;
+            if (!is_continuation(byte)) {
+                // A character cut short: it shows as '?', the byte counts on its own.
+                if (!alt) emit(1, '?', 0, '?');
+                nothing();
+                feed(byte);
+                return;
+            }
+            utf8_value_ = (utf8_value_ << 6) | (byte & 0x3F);
+            if (--utf8_left_ > 0) return;
+            if (alt) return nothing();
+            const char32_t c = utf8_value_;
+            const char32_t least = utf8_length_ == 2 ? 0x80 : utf8_length_ == 3 ? 0x800 : 0x10000;
+            const bool valid = c >= least && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+            if (valid)
+                emit(1, code_page_byte(c), 0, c);
+            else
+                emit(1, '?', 0, '?');
+            return;
+        }
+    }
+}
+
+void KeyDecoder::finish_csi(unsigned char final_byte) {
+    const int first = params_[0];
+    const int modifier = params_[1] < 0 ? kNoModifier : params_[1];
+    if (unusual_) return nothing();
+
+    if (final_byte == 'M' && param_count_ == 0) {
+        // An old-style mouse report: three bytes of button and position follow.
+        state_ = State::Mouse;
+        mouse_left_ = 3;
+        return;
+    }
+    if (final_byte == '[' && param_count_ == 0) {
+        state_ = State::CsiBracket;
+        return;
+    }
+    if (final_byte == '~') {
+        if (modifier != kNoModifier) return nothing();
+        switch (first) {
+            case 1: case 7: return emit(2, kExtended, kHome);
+            case 2: return emit(2, kExtended, kInsert);
+            case 3: return emit(2, kExtended, kDelete);
+            case 4: case 8: return emit(2, kExtended, kEnd);
+            case 5: return emit(2, kExtended, kPageUp);
+            case 6: return emit(2, kExtended, kPageDown);
+            case 11: case 12: case 13: case 14: case 15: return emit(2, kFunction, kF1 + first - 11);
+            case 17: case 18: case 19: case 20: case 21: return emit(2, kFunction, kF1 + 5 + first - 17);
+            case 23: return emit(2, kExtended, kF11);
+            case 24: return emit(2, kExtended, kF12);
+            default: return nothing();  // paste markers and keys the console had not
+        }
+    }
+    // The letter keys: no first parameter, or 1 when a modifier follows.
+    if (first > 1) return nothing();
+    if (const int a = arrow(final_byte)) {
+        if (modifier == kNoModifier) return emit(2, kExtended, a);
+        if (modifier == kCtrl) return emit(2, kExtended, ctrl_arrow(a));
+        return nothing();
+    }
+    if (modifier != kNoModifier) return nothing();
+    switch (final_byte) {
+        case 'H': return emit(2, kExtended, kHome);
+        case 'F': return emit(2, kExtended, kEnd);
+        case 'P': case 'Q': case 'R': case 'S': return emit(2, kFunction, kF1 + (final_byte - 'P'));
+        default: return nothing();  // focus reports, Shift+Tab, ...
+    }
+}
+
+void KeyDecoder::finish_ss3(unsigned char final_byte) {
+    if (unusual_ || param_count_ > 0) return nothing();
+    if (const int a = arrow(final_byte)) return emit(2, kExtended, a);
+    switch (final_byte) {
+        case 'H': return emit(2, kExtended, kHome);
+        case 'F': return emit(2, kExtended, kEnd);
+        case 'P': case 'Q': case 'R': case 'S': return emit(2, kFunction, kF1 + (final_byte - 'P'));
+        // rxvt's Ctrl+arrows.
+        case 'a': return emit(2, kExtended, kCtrlUp);
+        case 'b': return emit(2, kExtended, kCtrlDown);
+        case 'c': return emit(2, kExtended, kCtrlRight);
+        case 'd': return emit(2, kExtended, kCtrlLeft);
+        // The keypad, when a terminal was left in its application mode.
+        case 'M': return emit(1, kEnter);
+        case 'X': return emit(1, '=', 0, '=');
+        default: break;
+    }
+    if (final_byte >= 'j' && final_byte <= 'y') {
+        const char c = "*+,-./0123456789"[final_byte - 'j'];
+        return emit(1, c, 0, static_cast<char32_t>(c));
+    }
+    nothing();
+}
+
+void KeyDecoder::flush_pending() {
+    switch (state_) {
+        case State::Esc: emit(1, kEsc); break;
+        case State::AltEsc:
+            emit(1, kEsc);
+            emit(1, kEsc);
+            break;
+        case State::Utf8: emit(1, '?', 0, '?'); break;
+        default: nothing(); break;
+    }
 }
 
 }  // namespace console

@@ -1,35 +1,70 @@
-// Turning the bytes a keyboard sends into the key codes the games expect.
+// Turning the bytes a keyboard sends into the keys the games expect.
 #pragma once
 
+#include <cstdint>
 #include <deque>
-#include <optional>
 
 namespace console {
 
-// Feeds raw input bytes in, takes key codes out. Arrow sequences (ESC [ A..D
-// and ESC O A..D) become two codes, 224 then 72 up / 80 down / 77 right /
-// 75 left; CR and LF become Enter (13), and a CR LF pair is one Enter. An Esc
-// that no arrow sequence follows is a key of its own (27); the bytes after it
-// stay keys of their own.
+// One key as both back ends hand it on: the codes a key read gives (none, one
+// or two), and, for a key that types a character, that character.
+struct Key {
+    int count = 0;
+    int codes[2] = {0, 0};
+    char32_t text = 0;  // the Unicode character typed; 0 for other keys
+
+    bool is(int code) const { return count == 1 && codes[0] == code; }
+    bool is(int prefix, int code) const { return count == 2 && codes[0] == prefix && codes[1] == code; }
+};
+
+// Feeds raw input bytes in, takes keys out. Every escape sequence a terminal
+// sends is taken whole: CSI with its parameters up to its final byte, SS3 and
+// its byte, an old-style mouse report with its three bytes, Esc before any
+// other key (Alt). The keys the console knew give the console's codes (see
+// console::key); every other sequence gives no key at all. CR and LF are
+// Enter, a CR LF pair one Enter. A UTF-8 character is one key: its code page
+// 437 byte, or '?' when that page lacks it; a malformed one is '?'. An Esc
+// that nothing follows before the input pauses is the Esc key.
 class KeyDecoder {
 public:
     void feed(unsigned char byte);
-    // Tells the decoder that no more bytes are coming soon, so that a lone
-    // Esc (or an Esc followed by '[' alone) is released as keys.
+    // The input has paused: an unfinished sequence means what it means alone
+    // (a lone Esc is the Esc key; a cut character is '?').
     void flush_pending();
     bool has_key() const { return !keys_.empty(); }
-    // True while an escape sequence has been started but not finished.
+    // True while a sequence or character has been started but not finished.
     bool mid_sequence() const { return state_ != State::Ground; }
-    int pop();
+    Key pop();
 
 private:
-    enum class State { Ground, Esc, Intro };
-    void release_pending();
+    enum class State { Ground, Esc, AltEsc, Csi, CsiBracket, Mouse, Ss3, Utf8, AltUtf8 };
+
+    void ground(unsigned char byte, bool after_cr);
+    void start_utf8(unsigned char lead, bool alt);
+    void finish_csi(unsigned char final_byte);
+    void finish_ss3(unsigned char final_byte);
+    // Ends the sequence in hand; a key of `count` codes when count > 0.
+    void emit(int count, int first = 0, int second = 0, char32_t text = 0);
+    void nothing() { state_ = State::Ground; }
 
     State state_ = State::Ground;
-    unsigned char intro_ = 0;
     bool last_was_cr_ = false;
-    std::deque<int> keys_;
+
+    // An escape sequence's parameters: up to two numbers, and whether it
+    // carried anything the keys above never send (a private marker, an
+    // intermediate byte, a third number, a number too large).
+    int params_[2] = {-1, -1};
+    int param_count_ = 0;
+    bool unusual_ = false;
+    int length_ = 0;      // bytes of the sequence so far
+    int mouse_left_ = 0;  // bytes of a mouse report still to come
+
+    // A UTF-8 character being read.
+    char32_t utf8_value_ = 0;
+    int utf8_left_ = 0;
+    int utf8_length_ = 0;
+
+    std::deque<Key> keys_;
 };
 
 }  // namespace console

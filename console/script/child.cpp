@@ -1,5 +1,6 @@
 // The child side of a scripted run: the console calls, std::cout and std::cin
 // answered from the script, and everything recorded into the shared region.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "console/console.h"
 #include "keys.h"
+#include "line_editor.h"
 #include "scripted.h"
 
 namespace console::script::detail {
@@ -107,30 +109,48 @@ public:
     }
 
     // A word read's line, with the "\n" that ends it; false when the script
-    // ends first (a last line without its Enter is never finished).
+    // ends first (a last line without its Enter is never finished) or the
+    // end-of-file key comes on an empty line. The line is edited as on a
+    // terminal: the same keys edit it, and it keeps no control byte.
     bool read_line(std::string& out) {
         if (clock_ms_ < available_at_) set_clock(available_at_);
-        std::string line;
+        LineEditor editor;
+        KeyDecoder decoder;
         bool ended_by_cr = false;
-        for (;;) {
-            if (pos_ == units_.size()) return false;
+        LineEditor::Result result = LineEditor::Result::Editing;
+        const auto take_keys = [&] {
+            while (result == LineEditor::Result::Editing && decoder.has_key())
+                result = editor.feed(decoder.pop());
+        };
+        while (result == LineEditor::Result::Editing) {
+            if (pos_ == units_.size()) {
+                decoder.flush_pending();
+                take_keys();
+                if (result == LineEditor::Result::Editing) return false;
+                break;
+            }
             const Unit& u = units_[pos_++];
+            if (u.kind == Unit::Kind::Byte) {
+                decoder.feed(u.byte);
+                ended_by_cr = u.byte == '\r';
+                take_keys();
+                continue;
+            }
+            decoder.flush_pending();  // a pause, or a key given by name
+            take_keys();
             if (u.kind == Unit::Kind::Idle) {
                 set_clock(clock_ms_ + u.idle_ms);  // waiting inside a read is no hang
-            } else if (u.kind == Unit::Kind::Key) {
-                if (u.line_bytes == "\n") break;
-                line += u.line_bytes;
-            } else if (u.byte == '\n') {
-                break;
-            } else if (u.byte == '\r') {
-                // A terminal in line mode reads Enter as the end of the line too.
-                ended_by_cr = true;
-                break;
-            } else {
-                line += static_cast<char>(u.byte);
+            } else if (result == LineEditor::Result::Editing) {
+                Key k;
+                k.count = static_cast<int>(u.codes.size());
+                for (int i = 0; i < k.count && i < 2; ++i) k.codes[i] = u.codes[static_cast<std::size_t>(i)];
+                result = editor.feed(k);
+                ended_by_cr = false;
             }
         }
+        if (result == LineEditor::Result::EndOfFile) return false;
         settle(ended_by_cr);
+        const std::string line = editor.stored();
         record(Kind::LineRead, 0, 0, line);
         mark_read();
         out = line + "\n";
@@ -170,34 +190,36 @@ private:
         if (pos_ == units_.size()) end_of_input();
     }
 
-    // Takes the next key's bytes off the script into pending_.
+    // Takes the next key off the script into pending_: a named key, or the
+    // bytes of one key as the terminal's decoder reads them, a pause (or the
+    // end of the script) ending a sequence that has not ended by itself.
+    // Sequences that are no key are passed over.
     void take_key() {
-        const Unit& first = units_[pos_];
-        if (first.kind == Unit::Kind::Key) {
-            pending_.assign(first.codes.begin(), first.codes.end());
-            ++pos_;
-            settle(false);
-            return;
-        }
         KeyDecoder decoder;
-        std::size_t end = pos_;
+        bool ended_by_cr = false;
         while (!decoder.has_key()) {
-            if (end < units_.size() && units_[end].kind == Unit::Kind::Byte)
-                decoder.feed(units_[end++].byte);
-            else
+            if (pos_ < units_.size() && units_[pos_].kind == Unit::Kind::Byte) {
+                ended_by_cr = units_[pos_].byte == '\r';
+                decoder.feed(units_[pos_++].byte);
+                continue;
+            }
+            if (decoder.mid_sequence()) {
                 decoder.flush_pending();
+                continue;
+            }
+            if (pos_ == units_.size()) end_of_input();
+            if (units_[pos_].kind == Unit::Kind::Key) {
+                const Unit& named = units_[pos_++];
+                pending_.assign(named.codes.begin(), named.codes.end());
+                settle(false);
+                return;
+            }
+            // A pause before any key: the key comes after it.
+            set_clock(std::max(clock_ms_, available_at_) + units_[pos_++].idle_ms);
+            available_at_ = clock_ms_;
         }
-        std::deque<int> codes;
-        while (decoder.has_key()) codes.push_back(decoder.pop());
-        if (codes.front() == 27) {
-            // Only the Esc itself was a key; what the decoder saw after it is
-            // left for the next read, which may be a line read.
-            codes.resize(1);
-            end = pos_ + 1;
-        }
-        const bool ended_by_cr = units_[end - 1].byte == '\r';
-        pending_ = std::move(codes);
-        pos_ = end;
+        const Key k = decoder.pop();
+        pending_.assign(k.codes, k.codes + k.count);
         settle(ended_by_cr);
     }
 
@@ -304,7 +326,7 @@ namespace console {
 
 using script::detail::active;
 
-void open() {}
+void open(ScreenSize) {}
 int getch() { return active().getch(); }
 bool kbhit() { return active().kbhit(); }
 void clear() { active().clear(); }

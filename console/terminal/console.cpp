@@ -6,9 +6,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "terminal_backend.h"
 
@@ -23,18 +27,48 @@ constexpr int kKeyPollMs = 10;
 // Never destroyed: static destructors may still write after the exit handler.
 Terminal* the_terminal = nullptr;
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default action ends the program, but the one that
+// cannot be caught. The real-time signals are added at run time.
+constexpr int kFatalSignals[] = {
+    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+    SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGABRT,
+};
 
-void restore_at_exit() { the_terminal->leave(); }
+// The signals an instruction raises: returning from the handler runs the
+// instruction again, which raises the signal again, now to the action the
+// program had before (a sanitizer's report, or the default).
+bool is_fault(int sig) {
+    return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGTRAP;
+}
+
+struct sigaction previous_action[NSIG];
+
+std::vector<int> fatal_signals() {
+    std::vector<int> all(std::begin(kFatalSignals), std::end(kFatalSignals));
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) all.push_back(sig);
+    return all;
+}
+
+// One handler at a time touches the terminal.
+sigset_t handler_mask() {
+    sigset_t mask;
+    sigemptyset(&mask);
+    for (int sig : kFatalSignals) sigaddset(&mask, sig);
+    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&mask, sig);
+    return mask;
+}
 
 void set_action(int sig, void (*handler)(int)) {
     struct sigaction sa {};
     sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
-    // One handler at a time touches the terminal.
-    for (int other : kFatalSignals) sigaddset(&sa.sa_mask, other);
-    sigaddset(&sa.sa_mask, SIGTSTP);
-    sigaddset(&sa.sa_mask, SIGCONT);
+    sa.sa_mask = handler_mask();
     sa.sa_flags = SA_RESTART;
     sigaction(sig, &sa, nullptr);
 }
@@ -47,10 +81,14 @@ void raise_unblocked(int sig) {
     raise(sig);
 }
 
-// Restores the terminal, then lets the signal end the program as it would
-// have, so that the exit status tells which signal it was.
-void on_fatal_signal(int sig) {
+// Restores the terminal, then lets the signal do what it would have done,
+// so that the exit status (or a sanitizer's report) tells which it was.
+void on_fatal_signal(int sig, siginfo_t* info, void*) {
     the_terminal->leave_for_signal(true);
+    sigaction(sig, &previous_action[sig], nullptr);
+    if (is_fault(sig) && info && info->si_code > 0) return;
+    raise_unblocked(sig);
+    // The previous action was a handler that returned.
     set_action(sig, SIG_DFL);
     raise_unblocked(sig);
     _exit(128 + sig);
@@ -67,18 +105,37 @@ void on_stop_signal(int sig) {
     errno = saved_errno;
 }
 
-void on_continue(int) {
-    const int saved_errno = errno;
-    the_terminal->resume();
-    errno = saved_errno;
-}
+void on_continue(int) { the_terminal->resume(); }
+
+void on_resize(int) { the_terminal->request_repaint(); }
 
 // A signal the program was started with ignored (nohup, a background job
 // without job control) stays ignored.
-void handle(int sig, void (*handler)(int)) {
+bool ignored(int sig) {
     struct sigaction old {};
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
-    set_action(sig, handler);
+    return sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+}
+
+void handle_fatal(int sig) {
+    if (ignored(sig)) return;
+    struct sigaction sa {};
+    sa.sa_sigaction = on_fatal_signal;
+    sa.sa_mask = handler_mask();
+    sa.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigaction(sig, &sa, &previous_action[sig]);
+}
+
+void handle(int sig, void (*handler)(int)) {
+    if (!ignored(sig)) set_action(sig, handler);
+}
+
+void restore_at_exit() { the_terminal->leave(); }
+
+void show_size_notice(Terminal& t, Terminal::Size needed, Terminal::Size now) {
+    const auto size = [](int columns, int rows) { return std::to_string(columns) + "x" + std::to_string(rows); };
+    t.clear_screen();
+    t.write("Okno terminala jest za male: potrzeba " + size(needed.columns, needed.rows) + ", jest " +
+            size(now.columns, now.rows) + ".\nPowieksz okno albo nacisnij klawisz, aby grac mimo to.");
 }
 
 Terminal& term() {
@@ -88,17 +145,24 @@ Terminal& term() {
 
 }  // namespace
 
-void open() {
+void open(ScreenSize largest_screen) {
     if (the_terminal) return;
     the_terminal = new Terminal(STDIN_FILENO, STDOUT_FILENO);
     the_terminal->set_end_handler(end_of_input);
     std::cout.rdbuf(the_terminal->output());
     std::cin.rdbuf(the_terminal->input());
-    std::atexit(restore_at_exit);
-    for (int sig : kFatalSignals) handle(sig, on_fatal_signal);
+    for (int sig : fatal_signals()) handle_fatal(sig);
     handle(SIGTSTP, on_stop_signal);
     handle(SIGCONT, on_continue);
-    the_terminal->enter();
+    handle(SIGWINCH, on_resize);
+    if (!the_terminal->enter()) {
+        std::fprintf(stderr, "Nie mozna przestawic terminala na odczyt pojedynczych klawiszy: %s\n",
+                     std::strerror(errno));
+        std::exit(1);
+    }
+    std::atexit(restore_at_exit);
+    if (largest_screen.columns > 0)
+        the_terminal->wait_for_size({largest_screen.columns, largest_screen.rows}, show_size_notice);
 }
 
 int getch() {
@@ -111,10 +175,7 @@ bool kbhit() { return term().wait_key(kKeyPollMs) == Terminal::Wait::Key; }
 
 void clear() { term().clear_screen(); }
 
-void sleep_ms(int ms) {
-    term().flush();
-    terminal::sleep_for_ms(ms);
-}
+void sleep_ms(int ms) { term().sleep(ms); }
 
 void beep(int hz, int ms) {
     term().flush();

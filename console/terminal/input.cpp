@@ -1,13 +1,14 @@
 // Keys and lines from one input stream. Bytes are read into one queue and
-// decoded into keys only when a key is asked for, so that a line read can
-// still take the bytes typed ahead as the start of its line.
+// decoded into keys only when a key is asked for; key reads and word reads
+// take keys from the same queue, so a word read starts with whatever was
+// typed ahead.
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 
+#include "console/console.h"
 #include "terminal_backend.h"
 
 namespace console::terminal {
@@ -15,99 +16,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kArrowPrefix = 224;
-constexpr int kEnter = 13;
-constexpr unsigned char kEsc = 0x1b;
-
-bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-// The final byte of the sequence an arrow key sends, from its key code.
-char arrow_letter(int code) {
-    switch (code) {
-        case 72: return 'A';
-        case 80: return 'B';
-        case 77: return 'C';
-        case 75: return 'D';
-        default: return 0;
-    }
-}
-
 // Milliseconds left until deadline, rounded up so that a wait never ends early.
 int ms_until(Clock::time_point deadline) {
     const auto left = deadline - Clock::now();
     if (left <= Clock::duration::zero()) return 0;
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
-
-// The line as it is edited on a terminal in raw mode: bytes typed ahead come
-// first and can be erased like the rest.
-class LineEditor {
-public:
-    LineEditor(const termios& settings, bool have_settings) {
-        if (have_settings) {
-            erase_ = settings.c_cc[VERASE];
-            kill_ = settings.c_cc[VKILL];
-            word_erase_ = settings.c_cc[VWERASE];
-        }
-    }
-
-    // Returns true when the byte ends the line.
-    bool feed(unsigned char b, std::string& line, std::string& echo) {
-        switch (escape_) {
-            case Escape::None: break;
-            case Escape::Started:
-                escape_ = Escape::None;
-                if (b == '[') {
-                    escape_ = Escape::Csi;
-                    return false;
-                }
-                if (b == 'O') {
-                    escape_ = Escape::Ss3;
-                    return false;
-                }
-                break;  // Esc alone: the byte counts on its own
-            case Escape::Csi:
-                if (b >= 0x40 && b <= 0x7E) escape_ = Escape::None;
-                return false;
-            case Escape::Ss3:
-                escape_ = Escape::None;
-                return false;
-        }
-        if (b == kEsc) {
-            escape_ = Escape::Started;
-        } else if (b == '\r' || b == '\n') {
-            echo += "\r\n";
-            return true;
-        } else if (b == 0x7F || b == 0x08 || (erase_ && b == erase_)) {
-            erase_char(line, echo);
-        } else if (kill_ && b == kill_) {
-            while (!line.empty()) erase_char(line, echo);
-        } else if (word_erase_ && b == word_erase_) {
-            while (!line.empty() && line.back() == ' ') erase_char(line, echo);
-            while (!line.empty() && line.back() != ' ') erase_char(line, echo);
-        } else if (b >= 0x20) {
-            line += static_cast<char>(b);
-            echo += static_cast<char>(b);
-        }
-        return false;
-    }
-
-private:
-    enum class Escape { None, Started, Csi, Ss3 };
-
-    static void erase_char(std::string& line, std::string& echo) {
-        if (line.empty()) return;
-        while (line.size() > 1 && is_continuation(static_cast<unsigned char>(line.back())))
-            line.pop_back();
-        line.pop_back();
-        echo += "\b \b";
-    }
-
-    Escape escape_ = Escape::None;
-    cc_t erase_ = 0;
-    cc_t kill_ = 0;
-    cc_t word_erase_ = 0;
-};
 
 }  // namespace
 
@@ -125,15 +39,17 @@ void Terminal::input_ended() {
     if (end_handler_) end_handler_();
 }
 
+// Waits up to timeout_ms for input or a request to repaint.
 Terminal::Fill Terminal::fill(int timeout_ms) {
     if (input_ended_) return Fill::End;
-    pollfd p{in_fd_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, timeout_ms);
+    pollfd p[2] = {{in_fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}};
+    const int ready = ::poll(p, wake_read_ >= 0 ? 2 : 1, timeout_ms);
     if (ready == 0 || (ready < 0 && errno == EINTR)) return Fill::Nothing;
-    if (ready < 0 || (p.revents & POLLNVAL)) {
+    if (ready < 0 || (p[0].revents & POLLNVAL)) {
         input_ended_ = true;
         return Fill::End;
     }
+    if (p[0].revents == 0) return Fill::Nothing;  // only the wake-up
     char buf[4096];
     const ssize_t n = ::read(in_fd_, buf, sizeof buf);
     if (n > 0) {
@@ -146,29 +62,10 @@ Terminal::Fill Terminal::fill(int timeout_ms) {
     return Fill::End;
 }
 
-void Terminal::drain() {
-    while (fill(0) == Fill::Data) {}
-}
-
-bool Terminal::take_byte(unsigned char& byte) {
-    while (!bytes_.empty()) {
-        byte = bytes_.front();
+bool Terminal::decode_ready() {
+    while (!decoder_.has_key() && !bytes_.empty()) {
+        decoder_.feed(bytes_.front());
         bytes_.pop_front();
-        const bool swallow = swallow_lf_ && byte == '\n';
-        swallow_lf_ = false;
-        if (!swallow) return true;
-    }
-    return false;
-}
-
-void Terminal::decode_buffered() {
-    unsigned char b;
-    while (!decoder_.has_key() && take_byte(b)) {
-        if (!decoder_.mid_sequence()) sequence_bytes_.clear();
-        sequence_bytes_ += static_cast<char>(b);
-        decoder_.feed(b);
-        after_cr_ = b == '\r';
-        if (!decoder_.mid_sequence()) sequence_bytes_.clear();
     }
     if (!decoder_.mid_sequence()) {
         esc_waiting_ = false;
@@ -176,25 +73,24 @@ void Terminal::decode_buffered() {
         esc_waiting_ = true;
         esc_deadline_ = Clock::now() + std::chrono::milliseconds(kEscTimeoutMs);
     }
+    return decoder_.has_key();
 }
 
-Terminal::Wait Terminal::wait_key(int timeout_ms) {
+Terminal::Wait Terminal::wait_input(int timeout_ms, bool with_pending_codes, bool return_on_repaint) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
     bool flushed = false;
     for (;;) {
-        decode_buffered();
-        if (decoder_.has_key()) return Wait::Key;
+        if (repaint_ && return_on_repaint) return Wait::Timeout;
+        repaint_if_asked();
+        if (with_pending_codes && !pending_codes_.empty()) return Wait::Key;
+        if (decode_ready()) return Wait::Key;
         if (esc_waiting_ && (input_ended_ || Clock::now() >= esc_deadline_)) {
-            // Nothing followed the Esc in time: it was the Esc key.
+            // Nothing followed in time: a lone Esc, or a sequence cut short.
             decoder_.flush_pending();
-            sequence_bytes_.clear();
             esc_waiting_ = false;
             continue;
         }
-        if (input_ended_) {
-            input_ended();
-            return Wait::End;
-        }
+        if (input_ended_) return Wait::End;
         int wait = timeout_ms < 0 ? -1 : ms_until(deadline);
         if (esc_waiting_) wait = wait < 0 ? ms_until(esc_deadline_) : std::min(wait, ms_until(esc_deadline_));
         if (wait != 0 && !flushed) {
@@ -203,127 +99,102 @@ Terminal::Wait Terminal::wait_key(int timeout_ms) {
         }
         if (fill(wait) != Fill::Nothing || timeout_ms < 0) continue;
         const auto now = Clock::now();
-        if (now >= deadline && !(esc_waiting_ && now >= esc_deadline_)) return Wait::Timeout;
+        if (now >= deadline && !(esc_waiting_ && now >= esc_deadline_) && !repaint_) return Wait::Timeout;
     }
 }
 
+Terminal::Wait Terminal::wait_key(int timeout_ms) {
+    const Wait w = wait_input(timeout_ms, true);
+    if (w == Wait::End) input_ended();
+    return w;
+}
+
+// A key of two codes hands its second to the next key read, as the console
+// did: a word read in between does not take it.
 int Terminal::pop_key() {
-    const int key = decoder_.pop();
-    last_key_was_prefix_ = key == kArrowPrefix;
-    return key;
+    if (!pending_codes_.empty()) {
+        const int code = pending_codes_.front();
+        pending_codes_.pop_front();
+        return code;
+    }
+    const Key k = decoder_.pop();
+    for (int i = 1; i < k.count; ++i) pending_codes_.push_back(k.codes[i]);
+    return k.codes[0];
 }
 
-// Keys decoded but not read go back to the front of the byte queue, as the
-// bytes that make them, so that a line read sees everything typed ahead.
-void Terminal::requeue_keys() {
-    std::string back;
-    bool drop_arrow = last_key_was_prefix_;
-    while (decoder_.has_key()) {
-        const int key = decoder_.pop();
-        if (std::exchange(drop_arrow, false) && arrow_letter(key))
-            continue;  // the second half of an arrow whose first half was read
-        if (key == kArrowPrefix && decoder_.has_key()) {
-            const int code = decoder_.pop();
-            if (arrow_letter(code)) {
-                back += "\x1b[";
-                back += arrow_letter(code);
-                continue;
-            }
-            back += static_cast<char>(key);
-            back += static_cast<char>(code);
-            continue;
-        }
-        back += key == kEnter ? '\r' : static_cast<char>(key);
+void Terminal::sleep(int ms) {
+    flush();
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+    for (;;) {
+        repaint_if_asked();
+        const int left = ms_until(deadline);
+        if (left <= 0) return;
+        pollfd p{wake_read_, POLLIN, 0};
+        ::poll(&p, wake_read_ >= 0 ? 1 : 0, left);
     }
-    back += sequence_bytes_;
-    if (back.empty() && after_cr_) swallow_lf_ = true;
-    sequence_bytes_.clear();
-    decoder_ = KeyDecoder{};
-    esc_waiting_ = false;
-    after_cr_ = false;
-    last_key_was_prefix_ = false;
-    bytes_.insert(bytes_.begin(), back.begin(), back.end());
+}
+
+void Terminal::redraw_line() {
+    echo_.start(column_after(frame_, window_.columns), window_.columns);
+    write_raw(echo_.update(editing_->cells(), editing_->cursor()));
 }
 
 bool Terminal::read_line(std::string& line) {
     line.clear();
     flush();
-    requeue_keys();
-    bool ok;
-    if (!in_tty_) {
-        ok = read_line_from_bytes(line);
-    } else {
-        drain();  // what the terminal holds already was typed ahead too
-        ok = bytes_.empty() && !input_ended_ ? read_line_canonical(line) : edit_line(line);
+    LineEditor editor;
+    const bool echo = in_tty_;
+    if (echo) {
+        editing_ = &editor;
+        echo_.start(column_after(frame_, window_.columns), window_.columns);
     }
+    bool ok = false;
+    for (;;) {
+        if (wait_input(-1, false) == Wait::End) {
+            ok = !editor.empty();  // a last line without its end
+            break;
+        }
+        const LineEditor::Result r = editor.feed(decoder_.pop());
+        if (r == LineEditor::Result::EndOfFile) break;  // keys still come
+        if (echo) write_raw(echo_.update(editor.cells(), editor.cursor()));
+        if (r == LineEditor::Result::Done) {
+            ok = true;
+            break;
+        }
+    }
+    if (echo && ok) {
+        write_raw(echo_.finish());
+        std::string shown;
+        for (const std::string& cell : editor.cells()) shown += cell;
+        frame_ += shown + "\r\n";  // the line stays on the screen
+    }
+    editing_ = nullptr;
+    if (ok) line = editor.stored();
     // A failed line read fails the stream; only a key read that can never
     // be answered ends the program.
     return ok;
 }
 
-bool Terminal::read_line_from_bytes(std::string& line) {
+bool Terminal::wait_for_size(Size needed, void (*show)(Terminal&, Size needed, Size now)) {
+    read_window_size();
+    const auto fits = [&] {
+        return window_.columns == 0 || (window_.columns >= needed.columns && window_.rows >= needed.rows);
+    };
+    if (!out_tty_ || fits()) return true;
+    show(*this, needed, window_);
     for (;;) {
-        unsigned char b;
-        while (take_byte(b)) {
-            if (b == '\r' || b == '\n') {
-                swallow_lf_ = b == '\r';
-                return true;
-            }
-            line += static_cast<char>(b);
+        const Wait w = wait_input(-1, true, true);
+        if (w == Wait::End) return true;  // the game's first key read ends it
+        if (w == Wait::Key) {
+            pop_key();
+            pending_codes_.clear();  // the whole key is taken
+            return false;
         }
-        if (fill(-1) == Fill::End) return !line.empty();  // a last line without its end
-    }
-}
-
-// Nothing typed ahead: the terminal's own line editing does the work.
-bool Terminal::read_line_canonical(std::string& line) {
-    set_mode(kLine);
-    bool ok = false;
-    char buf[4096];
-    for (;;) {
-        pollfd p{in_fd_, POLLIN, 0};
-        if (::poll(&p, 1, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        const ssize_t n = ::read(in_fd_, buf, sizeof buf);
-        if (n > 0) {
-            line.append(buf, static_cast<size_t>(n));
-            if (line.back() == '\n') {
-                line.pop_back();
-                ok = true;
-                break;
-            }
-            continue;
-        }
-        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-        // Nothing read: the end-of-file key (Ctrl+D) on an empty line, which
-        // gives up this read while keys still come, or a terminal that hung up.
-        pollfd h{in_fd_, POLLIN, 0};
-        if (n < 0 || (::poll(&h, 1, 0) > 0 && (h.revents & POLLHUP))) input_ended_ = true;
-        break;
-    }
-    set_mode(kRaw);
-    return ok;
-}
-
-// Typed ahead: the line is edited here, in raw mode, starting with those bytes.
-bool Terminal::edit_line(std::string& line) {
-    LineEditor editor(saved_, in_tty_);
-    std::string echo;
-    for (;;) {
-        unsigned char b;
-        if (!take_byte(b)) {
-            write_raw(echo);
-            echo.clear();
-            if (fill(-1) == Fill::End) return false;
-            continue;
-        }
-        if (editor.feed(b, line, echo)) {
-            swallow_lf_ = b == '\r';
-            write_raw(echo);
-            return true;
-        }
+        // The window changed, or the program came back to the foreground.
+        take_repaint_request();
+        read_window_size();
+        if (fits()) return true;
+        show(*this, needed, window_);
     }
 }
 

@@ -1,4 +1,7 @@
-// Key decoding and code page translation, shared by both back ends.
+// Key decoding and code page translation, shared by both back ends. The
+// table of every key's bytes runs through the real terminal back end (see
+// terminal_input_test.cpp); here, what only the decoder and the translation
+// decide.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,75 +12,62 @@
 
 namespace {
 
-struct KeyCase {
-    const char* name;
-    std::string bytes;
-    std::vector<int> keys;
-};
-
-// Feeds the bytes, then says that nothing more is coming (as a pause in
-// typing does), and collects every key code.
-std::vector<int> decode(const std::string& bytes) {
-    console::KeyDecoder d;
-    std::vector<int> keys;
-    for (unsigned char b : bytes) d.feed(b);
-    d.flush_pending();
-    while (d.has_key()) keys.push_back(d.pop());
-    return keys;
+std::vector<int> codes_of(console::KeyDecoder& d) {
+    std::vector<int> codes;
+    while (d.has_key()) {
+        const console::Key k = d.pop();
+        codes.insert(codes.end(), k.codes, k.codes + k.count);
+    }
+    return codes;
 }
 
-TEST(KeyDecoder, TurnsKeyboardBytesIntoKeyCodes) {
-    const std::vector<KeyCase> cases = {
-        {"up, CSI form", "\x1b[A", {224, 72}},
-        {"down, CSI form", "\x1b[B", {224, 80}},
-        {"right, CSI form", "\x1b[C", {224, 77}},
-        {"left, CSI form", "\x1b[D", {224, 75}},
-        {"up, SS3 form", "\x1bOA", {224, 72}},
-        {"down, SS3 form", "\x1bOB", {224, 80}},
-        {"right, SS3 form", "\x1bOC", {224, 77}},
-        {"left, SS3 form", "\x1bOD", {224, 75}},
-        {"arrows back to back", "\x1b[A\x1bOB", {224, 72, 224, 80}},
-        {"CR is Enter", "\r", {13}},
-        {"LF is Enter", "\n", {13}},
-        {"CR LF is one Enter", "\r\n", {13}},
-        {"two Enters as LF LF", "\n\n", {13, 13}},
-        {"LF CR is two Enters", "\n\r", {13, 13}},
-        {"lone Esc then a letter", "\x1b" "a", {27, 'a'}},
-        {"lone Esc at the end", "\x1b", {27}},
-        {"Esc Esc", "\x1b\x1b", {27, 27}},
-        {"ESC [ then a non-arrow", "\x1b[Z", {27, '[', 'Z'}},
-        {"ESC O then a non-arrow", "\x1bOx", {27, 'O', 'x'}},
-        {"ESC [ then Esc starts over", "\x1b[\x1b[B", {27, '[', 224, 80}},
-        {"ESC [ alone at the end", "\x1b[", {27, '['}},
-        {"capital H is 72 too", "H", {72}},
-        {"plain letters and digits", "wsad1", {'w', 's', 'a', 'd', '1'}},
-        {"high byte passes", "\xe0", {224}},
-    };
-    for (const KeyCase& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.name;
-}
-
-TEST(KeyDecoder, HoldsAnEscapeUntilItsSequenceEndsOrTheInputPauses) {
+TEST(KeyDecoder, HoldsASequenceUntilItEndsOrTheInputPauses) {
     console::KeyDecoder d;
     d.feed(0x1b);
     EXPECT_FALSE(d.has_key());
     EXPECT_TRUE(d.mid_sequence());
     d.feed('[');
-    EXPECT_FALSE(d.has_key());
-    d.feed('A');
+    d.feed('1');
+    EXPECT_TRUE(d.mid_sequence());
+    d.feed('~');
     EXPECT_FALSE(d.mid_sequence());
-    ASSERT_TRUE(d.has_key());
-    EXPECT_EQ(d.pop(), 224);
-    EXPECT_EQ(d.pop(), 72);
+    EXPECT_EQ(codes_of(d), (std::vector<int>{224, 71})) << "Home";
 
-    d.feed(0x1b);
-    d.flush_pending();
-    ASSERT_TRUE(d.has_key());
-    EXPECT_EQ(d.pop(), 27);
-    EXPECT_FALSE(d.has_key());
-    EXPECT_FALSE(d.mid_sequence());
-    d.feed('x');
-    ASSERT_TRUE(d.has_key());
-    EXPECT_EQ(d.pop(), 'x');
+    struct Paused {
+        const char* name;
+        std::string bytes;
+        std::vector<int> codes;
+    };
+    for (const Paused& c : {Paused{"lone Esc", "\x1b", {27}},
+                            Paused{"Esc pressed twice", "\x1b\x1b", {27, 27}},
+                            Paused{"a CSI cut short is no key", "\x1b[1;", {}},
+                            Paused{"an SS3 cut short is no key", "\x1bO", {}},
+                            Paused{"a character cut short", "\xC3", {'?'}},
+                            Paused{"a mouse report cut short", "\x1b[M!", {}}}) {
+        for (unsigned char b : c.bytes) d.feed(b);
+        EXPECT_TRUE(d.mid_sequence()) << c.name;
+        EXPECT_FALSE(d.has_key()) << c.name;
+        d.flush_pending();
+        EXPECT_FALSE(d.mid_sequence()) << c.name;
+        EXPECT_EQ(codes_of(d), c.codes) << c.name;
+        d.feed('x');
+        EXPECT_EQ(codes_of(d), std::vector<int>{'x'}) << c.name << ": the next key is its own";
+    }
+}
+
+TEST(KeyDecoder, ATypedCharacterCarriesItsTextAndOtherKeysNone) {
+    struct Case {
+        const char* bytes;
+        char32_t text;
+    };
+    for (const Case& c : {Case{"a", U'a'}, Case{" ", U' '}, Case{"\xC3\xAB", U'ë'}, Case{"\xC5\x82", U'ł'},
+                          Case{"\xE2\x82\xAC", U'€'}, Case{"\r", 0}, Case{"\x7f", 0}, Case{"\x04", 0},
+                          Case{"\t", 0}, Case{"\x1b[D", 0}, Case{"\x1bOp", U'0'}}) {
+        console::KeyDecoder d;
+        for (const char* p = c.bytes; *p; ++p) d.feed(static_cast<unsigned char>(*p));
+        ASSERT_TRUE(d.has_key()) << c.bytes;
+        EXPECT_EQ(d.pop().text, c.text) << c.bytes;
+    }
 }
 
 struct TextCase {
@@ -110,6 +100,12 @@ TEST(CodePage, TranslatesOutputBytesToUtf8) {
         {"line before a letter", "\xC4" "a", "─a"},
         {"line at the end", "ab\xC4", "ab─"},
         {"other high bytes", "\x80\xE1\xF8", "Çß°"},
+        {"a typed name", "Zo\xFF\xC3\xAB", "Zoë"},
+        {"typed letters beside box lines", "\xC4\xFF\xC3\xB8\xC4\xBF", "─ø─┐"},
+        {"a typed glyph of three bytes", "\xFF\xE2\x94\x80", "─"},
+        {"the typed mark before no character", "\xFF" "a\xC4", "\u00A0a─"},
+        {"the typed mark cut short by ASCII", "\xFF\xC3x", "\u00A0├x"},
+        {"the typed mark at the end", "a\xFF", "a\u00A0"},
     };
     for (const TextCase& c : cases) EXPECT_EQ(console::to_utf8(c.bytes), c.utf8) << c.name;
 }
@@ -122,6 +118,13 @@ TEST(CodePage, KeepsALetterWholeAcrossTwoWrites) {
     t.feed("\x82y", out);
     EXPECT_EQ(out, "ma\xC5\x82y");
 
+    std::string typed;
+    t.feed("Zo\xFF", typed);
+    t.feed("\xC3", typed);
+    EXPECT_EQ(typed, "Zo");
+    t.feed("\xAB!", typed);
+    EXPECT_EQ(typed, "Zoë!");
+
     std::string box;
     t.feed("\xC4", box);
     t.feed("\xBF", box);
@@ -133,6 +136,59 @@ TEST(CodePage, KeepsALetterWholeAcrossTwoWrites) {
     EXPECT_EQ(tail, "x─");
     t.finish(tail);
     EXPECT_EQ(tail, "x─");
+}
+
+// Every letter of the Latin-1 and Latin-2 ranges, typed into a word and
+// written back, shows as typed.
+TEST(CodePage, EveryLatinLetterTypedIntoAWordComesBackAsTyped) {
+    const std::string letters =
+        "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ"
+        "ĂăĄąĆćČčĎďĐđĘęĚěĹĺĽľŁłŃńŇňŐőŔŕŘřŚśŞşŠšŢţŤťŮůŰűŹźŻżŽž";
+    console::KeyDecoder d;
+    std::string word;
+    int count = 0;
+    for (unsigned char b : letters) {
+        d.feed(b);
+        while (d.has_key()) {
+            word += console::typed_character(d.pop().text);
+            ++count;
+        }
+    }
+    EXPECT_EQ(count, 62 + 52) << "one key per letter";
+    EXPECT_EQ(console::to_utf8(word), letters);
+    for (unsigned char b : word) EXPECT_TRUE(b >= 0x20 && b != 0x7F) << "no control byte kept";
+}
+
+TEST(CodePage, WhatAWordKeepsOfEachCharacter) {
+    struct Case {
+        const char* name;
+        char32_t c;
+        std::string kept;
+    };
+    for (const Case& c : {Case{"ASCII", U'a', "a"},
+                          Case{"space", U' ', " "},
+                          Case{"e with diaeresis", U'ë', "\xFF\xC3\xAB"},
+                          Case{"l with stroke", U'ł', "\xFF\xC5\x82"},
+                          Case{"a code page glyph", U'─', "\xFF\xE2\x94\x80"},
+                          Case{"the euro sign is in no code page here", U'€', "?"},
+                          Case{"a wide character", U'中', "?"},
+                          Case{"a combining accent", U'\u0301', "?"},
+                          Case{"a soft hyphen", U'\u00AD', "?"},
+                          Case{"a C1 control", U'\u0085', "?"},
+                          Case{"DEL", U'\x7f', "?"},
+                          Case{"tab", U'\t', "?"},
+                          Case{"an emoji", U'\U0001F600', "?"}})
+        EXPECT_EQ(console::typed_character(c.c), c.kept) << c.name;
+}
+
+TEST(CodePage, TheKeyCodeOfACharacterIsItsCodePageByte) {
+    EXPECT_EQ(console::code_page_byte(U'A'), 65);
+    EXPECT_EQ(console::code_page_byte(U'é'), 0x82);
+    EXPECT_EQ(console::code_page_byte(U'ë'), 0x89);
+    EXPECT_EQ(console::code_page_byte(U'ß'), 0xE1);
+    EXPECT_EQ(console::code_page_byte(U'█'), 219);
+    EXPECT_EQ(console::code_page_byte(U'ł'), '?');
+    EXPECT_EQ(console::code_page_byte(U'€'), '?');
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST(script_keys, BytesAndTokensDecodeToKeyCodes) {
     };
     const Case cases[] = {
         {"plain bytes", "aZ 7", {'a', 'Z', ' ', '7'}},
-        {"high byte", "\xa5", {0xa5}},
+        {"a character beyond ASCII is one code page byte", "\xC3\xB1", {0xA4}},
+        {"a byte no character begins with", "\xa5", {'?'}},
         {"CR is Enter", "\r", {13}},
         {"LF is Enter", "\n", {13}},
         {"CR LF is one Enter", "\r\nx", {13, 'x'}},
@@ -64,9 +65,11 @@ TEST(script_keys, BytesAndTokensDecodeToKeyCodes) {
         {"CR then named Enter", "\r{enter}", {13, 13}},
         {"named Esc stays lone before [A", "{esc}[A", {27, '[', 'A'}},
         {"Esc at the end", "\x1b", {27}},
-        {"Esc then a letter", "\x1bx", {27, 'x'}},
-        {"Esc twice", "\x1b\x1b[A", {27, 224, 72}},
-        {"Esc [ then no arrow", "\x1b[x", {27, '[', 'x'}},
+        {"Esc, a pause, a letter", "\x1b{idle 5}x", {27, 'x'}},
+        {"Esc and a letter at once are Alt with it: no key", "\x1bxy", {'y'}},
+        {"Alt with an arrow is no key", "\x1b\x1b[Ay", {'y'}},
+        {"a sequence of no key", "\x1b[xy", {'y'}},
+        {"F1 and Home as the terminal reads them", "\x1bOP\x1b[H", {0, 59, 224, 71}},
         {"idle splits an escape sequence", "\x1b{idle 5}[A", {27, '[', 'A'}},
         {"escaped brace", "a{{b", {'a', '{', 'b'}},
         {"lone closing brace", "}", {'}'}},
@@ -118,6 +121,11 @@ TEST(script_lines, WordReadsShareTheStreamWithKeys) {
          {"bob", "alice"}, "bob|alice|224"},
         {"blank line before the words", "\nbob alice\nx", {"", "bob alice"},
          "bob|alice|120"},
+        // Lines are edited as on a terminal, and keep no control byte.
+        {"edited with Backspace and arrows", "bx\x7fob alce{left}{left}i\x01\nx", {"bob alice"},
+         "bob|alice|120"},
+        {"letters beyond ASCII come back as typed", "Zo\xC3\xAB Jos\xC3\xA9\nx",
+         {"Zo\xFF\xC3\xAB Jos\xFF\xC3\xA9"}, "Zoë|José|120"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +148,7 @@ TEST(script_lines, KeyReadsTakeOnlyTheirOwnBytesBeforeAWordRead) {
             std::cout << key << '|' << word;
             return 0;
         },
-        "\x1b" "bob\n");
+        "\x1b{idle 30}bob\n");
     EXPECT_EQ(r.keys(), (std::vector<int>{27}));
     EXPECT_EQ(r.lines(), (std::vector<std::string>{"bob"}));
     EXPECT_EQ(r.screen(), "27|bob");

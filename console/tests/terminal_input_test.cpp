@@ -1,5 +1,6 @@
-// The terminal back end's input: keys, key tests that wait without spinning,
-// word reads with editing and typed-ahead text, and the end of input.
+// The terminal back end's input: every key's bytes to its codes, however the
+// reads cut them; key tests that wait without spinning; word reads with
+// editing and typed-ahead text; and the end of input.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -36,13 +37,149 @@ protected:
     Terminal t;
 };
 
-TEST_F(TerminalOnPipe, DecodesKeysIncludingAnArrowSplitAcrossReads) {
-    write_all(in.w, "a\x1b");
-    ASSERT_EQ(t.wait_key(1000), Wait::Key);  // reads both bytes; the Esc waits for more
-    std::vector<int> keys{t.pop_key()};
-    write_all(in.w, "[Ab\r\n\x1bOD");      // the rest of the arrow, in a read of its own
-    while (keys.size() < 7 && t.wait_key(1000) == Wait::Key) keys.push_back(t.pop_key());
-    EXPECT_EQ(keys, (std::vector<int>{'a', 224, 72, 'b', 13, 224, 75}));
+struct KeyCase {
+    const char* name;
+    std::string bytes;
+    std::vector<int> codes;
+};
+
+// Every key the console knew, in the forms terminals send, and sequences
+// that are no console key. Each case is followed by a 'z' (122), which must
+// come out whole: a sequence takes its own bytes and no more.
+const std::vector<KeyCase> kKeyCases = {
+    {"Up", "\x1b[A", {224, 72}},
+    {"Down", "\x1b[B", {224, 80}},
+    {"Right", "\x1b[C", {224, 77}},
+    {"Left", "\x1b[D", {224, 75}},
+    {"Up, application mode", "\x1bOA", {224, 72}},
+    {"Down, application mode", "\x1bOB", {224, 80}},
+    {"Right, application mode", "\x1bOC", {224, 77}},
+    {"Left, application mode", "\x1bOD", {224, 75}},
+    {"Up with modifier 1 (none)", "\x1b[1;1A", {224, 72}},
+    {"Home", "\x1b[H", {224, 71}},
+    {"Home, application mode", "\x1bOH", {224, 71}},
+    {"Home, VT220", "\x1b[1~", {224, 71}},
+    {"Home, rxvt", "\x1b[7~", {224, 71}},
+    {"End", "\x1b[F", {224, 79}},
+    {"End, application mode", "\x1bOF", {224, 79}},
+    {"End, VT220", "\x1b[4~", {224, 79}},
+    {"End, rxvt", "\x1b[8~", {224, 79}},
+    {"Page Up", "\x1b[5~", {224, 73}},
+    {"Page Down", "\x1b[6~", {224, 81}},
+    {"Insert", "\x1b[2~", {224, 82}},
+    {"Delete", "\x1b[3~", {224, 83}},
+    {"F1", "\x1bOP", {0, 59}},
+    {"F2", "\x1bOQ", {0, 60}},
+    {"F3", "\x1bOR", {0, 61}},
+    {"F4", "\x1bOS", {0, 62}},
+    {"F1, VT220", "\x1b[11~", {0, 59}},
+    {"F2, VT220", "\x1b[12~", {0, 60}},
+    {"F3, VT220", "\x1b[13~", {0, 61}},
+    {"F4, VT220", "\x1b[14~", {0, 62}},
+    {"F1, CSI form", "\x1b[P", {0, 59}},
+    {"F4, CSI form", "\x1b[S", {0, 62}},
+    {"F1, Linux console", "\x1b[[A", {0, 59}},
+    {"F5, Linux console", "\x1b[[E", {0, 63}},
+    {"F5", "\x1b[15~", {0, 63}},
+    {"F6", "\x1b[17~", {0, 64}},
+    {"F7", "\x1b[18~", {0, 65}},
+    {"F8", "\x1b[19~", {0, 66}},
+    {"F9", "\x1b[20~", {0, 67}},
+    {"F10", "\x1b[21~", {0, 68}},
+    {"F11", "\x1b[23~", {224, 133}},
+    {"F12", "\x1b[24~", {224, 134}},
+    {"Ctrl+Up", "\x1b[1;5A", {224, 141}},
+    {"Ctrl+Down", "\x1b[1;5B", {224, 145}},
+    {"Ctrl+Right", "\x1b[1;5C", {224, 116}},
+    {"Ctrl+Left", "\x1b[1;5D", {224, 115}},
+    {"Ctrl+Up, rxvt", "\x1bOa", {224, 141}},
+    {"Ctrl+Left, rxvt", "\x1bOd", {224, 115}},
+    {"keypad Enter", "\x1bOM", {13}},
+    {"keypad 0", "\x1bOp", {48}},
+    {"keypad 9", "\x1bOy", {57}},
+    {"keypad minus", "\x1bOm", {45}},
+    {"Enter as CR", "\r", {13}},
+    {"Enter as LF", "\n", {13}},
+    {"CR LF is one Enter", "\r\n", {13}},
+    {"LF LF is two", "\n\n", {13, 13}},
+    {"LF after another key is an Enter", "\ra\n", {13, 97, 13}},
+    {"a letter", "a", {97}},
+    {"capital H is 72 too", "H", {72}},
+    {"space", " ", {32}},
+    {"Tab", "\t", {9}},
+    {"Backspace", "\x7f", {127}},
+    {"Ctrl+A", "\x01", {1}},
+    {"Ctrl+D", "\x04", {4}},
+    {"e acute", "\xC3\xA9", {130}},
+    {"e with diaeresis", "\xC3\xAB", {137}},
+    {"u with diaeresis", "\xC3\xBC", {129}},
+    {"sharp s", "\xC3\x9F", {225}},
+    {"n with acute: not in the code page", "\xC5\x84", {'?'}},
+    {"n with tilde", "\xC3\xB1", {164}},
+    {"full block", "\xE2\x96\x88", {219}},
+    {"l with stroke: not in the code page", "\xC5\x82", {'?'}},
+    {"euro sign", "\xE2\x82\xAC", {'?'}},
+    {"an emoji", "\xF0\x9F\x98\x80", {'?'}},
+    {"a byte no character begins with", "\xFF", {'?'}},
+    {"a stray continuation byte", "\x80", {'?'}},
+    {"an overlong encoding", "\xE0\x80\xAF", {'?'}},
+    {"a character cut short by ASCII", "\xC3" "a", {'?', 97}},
+    // No console key: nothing at all.
+    {"Shift+Tab", "\x1b[Z", {}},
+    {"Shift+Up", "\x1b[1;2A", {}},
+    {"Alt+Right", "\x1b[1;3C", {}},
+    {"Ctrl+Shift+Left", "\x1b[1;6D", {}},
+    {"Ctrl+Home", "\x1b[1;5H", {}},
+    {"Shift+F1", "\x1b[1;2P", {}},
+    {"Shift+F1, application mode", "\x1bO2P", {}},
+    {"Ctrl+Delete", "\x1b[3;5~", {}},
+    {"Shift+F5", "\x1b[15;2~", {}},
+    {"an unknown tilde key", "\x1b[99~", {}},
+    {"focus in", "\x1b[I", {}},
+    {"focus out", "\x1b[O", {}},
+    {"paste start", "\x1b[200~", {}},
+    {"paste end", "\x1b[201~", {}},
+    {"mouse report, SGR form", "\x1b[<0;10;5M", {}},
+    {"mouse release, SGR form", "\x1b[<0;10;5m", {}},
+    {"mouse report, old form", "\x1b[M !!", {}},
+    {"cursor position report", "\x1b[12;40R", {}},
+    {"device attributes", "\x1b[?1;2c", {}},
+    {"a key with many parameters", "\x1b[1;2;3A", {}},
+    {"a parameter too large", "\x1b[99999999~", {}},
+    {"Alt+x", "\x1bx", {}},
+    {"Alt+[ followed by a letter", "\x1b[x", {}},
+    {"Alt+Enter", "\x1b\r", {}},
+    {"Alt+e acute", "\x1b\xC3\xA9", {}},
+    {"Alt+Up, rxvt", "\x1b\x1b[A", {}},
+    {"an unknown SS3 key", "\x1bOZ", {}},
+    {"the Linux console's unknown bracket key", "\x1b[[Z", {}},
+};
+
+// Writes each piece in a read of its own (the terminal takes what has
+// arrived before the next piece comes), then collects codes up to the 'z'.
+std::vector<int> keys_of_pieces(Terminal& t, int in, const std::vector<std::string>& pieces) {
+    std::vector<int> keys;
+    for (const std::string& piece : pieces) {
+        write_all(in, piece);
+        while (t.wait_key(0) == Wait::Key) keys.push_back(t.pop_key());
+    }
+    while ((keys.empty() || keys.back() != 'z') && t.wait_key(500) == Wait::Key) keys.push_back(t.pop_key());
+    return keys;
+}
+
+TEST_F(TerminalOnPipe, EveryKeysBytesGiveItsCodesHoweverTheReadsCutThem) {
+    for (const KeyCase& c : kKeyCases) {
+        std::vector<int> expected = c.codes;
+        expected.push_back('z');
+        const std::string bytes = c.bytes + "z";
+        EXPECT_EQ(keys_of_pieces(t, in.w, {bytes}), expected) << c.name << ", in one read";
+        for (size_t cut = 1; cut < bytes.size(); ++cut)
+            EXPECT_EQ(keys_of_pieces(t, in.w, {bytes.substr(0, cut), bytes.substr(cut)}), expected)
+                << c.name << ", cut after byte " << cut;
+        std::vector<std::string> bytewise;
+        for (char b : bytes) bytewise.emplace_back(1, b);
+        EXPECT_EQ(keys_of_pieces(t, in.w, bytewise), expected) << c.name << ", a read per byte";
+    }
 }
 
 TEST_F(TerminalOnPipe, ALoneEscIsAKeyAfterAShortPauseAndKeepsTheNextKey) {
@@ -107,6 +244,15 @@ TEST_F(TerminalOnPipe, LinesEndAtCrLfOrCrLfAndTheLastMayLackItsEnd) {
     EXPECT_EQ(ends_seen, 1);
 }
 
+TEST_F(TerminalOnPipe, PipedLinesAreEditedLikeTypedOnesAndKeepNoControlBytes) {
+    write_all(in.w, "ab\x7f" "c\x1b[D\x1b[Dx\x01\x1b[Z\ty\r" "\x1bq\r" "Zo\xC3\xAB\r");
+    in.close_write();
+    std::vector<std::string> lines;
+    std::string line;
+    while (t.read_line(line)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"xyac", "", "Zo\xFF\xC3\xAB"})) << "Alt+q is no key";
+}
+
 TEST_F(TerminalOnPipe, WordsStayForLaterWordReadsAndKeyReadsNeverSeeThem) {
     std::istream cin(t.input());
     write_all(in.w, "wfirst second\rz");
@@ -121,10 +267,10 @@ TEST_F(TerminalOnPipe, WordsStayForLaterWordReadsAndKeyReadsNeverSeeThem) {
     EXPECT_EQ(word, "second");
 }
 
-TEST_F(TerminalOnPipe, ALineTakesKeysDecodedButNotYetRead) {
+// As the console did: a key read that took an arrow's first code leaves the
+// second for the next key read, and a word read in between does not take it.
+TEST_F(TerminalOnPipe, TheSecondCodeOfAKeyWaitsForTheNextKeyReadAcrossAWordRead) {
     std::istream cin(t.input());
-    // An arrow whose first code the program read, then a word, then Enter
-    // given as CR LF: neither the arrow's second code nor the LF leak.
     write_all(in.w, "\x1b[Bname\r");
     ASSERT_EQ(t.wait_key(100), Wait::Key);
     EXPECT_EQ(t.pop_key(), 224);
@@ -132,8 +278,7 @@ TEST_F(TerminalOnPipe, ALineTakesKeysDecodedButNotYetRead) {
     cin >> word;
     EXPECT_EQ(word, "name");
     write_all(in.w, "\nq");
-    ASSERT_EQ(t.wait_key(100), Wait::Key);
-    EXPECT_EQ(t.pop_key(), 'q');
+    EXPECT_EQ(keys_until_timeout(t), (std::vector<int>{80, 'q'})) << "the LF of the CR LF is no key";
 
     write_all(in.w, "\r\nx\r");
     ASSERT_EQ(t.wait_key(100), Wait::Key);
@@ -154,76 +299,55 @@ protected:
     Terminal t;
 };
 
-TEST_F(TerminalOnPty, TypedAheadWordsAreEchoedEditableAndKeptForLaterReads) {
+TEST_F(TerminalOnPty, TypedAheadWordsAreEditableAndKeptForLaterReadsInRawMode) {
+    const termios raw = pty.modes();
     std::istream cin(t.input());
     pty.type("bob alx\x7fice\rq");
     std::string first, second;
     cin >> first;
     EXPECT_EQ(first, "bob");
-    const std::string echo = read_until_quiet(pty.master, 50);
-    EXPECT_EQ(echo.substr(0, 16), "bob alx\b \bice\r\r\n") << "echoed, with the erased letter rubbed out";
+    EXPECT_NE(read_until_quiet(pty.master, 50).find("bob al"), std::string::npos) << "echoed";
     ASSERT_EQ(t.wait_key(100), Wait::Key);
     EXPECT_EQ(t.pop_key(), 'q');
     cin >> second;
     EXPECT_EQ(second, "alice");
-    EXPECT_FALSE(pty.modes().c_lflag & ICANON);
-    EXPECT_FALSE(pty.modes().c_lflag & ECHO);
+    EXPECT_TRUE(same_modes(pty.modes(), raw)) << "a word read needs no other mode";
 }
 
-TEST_F(TerminalOnPty, TypedAheadLineIsFinishedByWhatIsTypedAfter) {
-    pty.type("ab\x1b[Dc");  // an arrow among typed-ahead letters is dropped
+TEST_F(TerminalOnPty, ALineIsFinishedByWhatIsTypedWhileItWaits) {
+    pty.type("ab\x1b[Dc");
     std::string line;
     std::thread reader([&] { t.read_line(line); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    pty.type("\x7f" "d\r");
+    pty.type("\x1b[F\x7f" "d\r");
     reader.join();
-    EXPECT_EQ(line, "abd");
+    EXPECT_EQ(line, "acd") << "the arrow moved the cursor; End and Backspace took the b";
     EXPECT_FALSE(pty.modes().c_lflag & ICANON);
-}
-
-TEST_F(TerminalOnPty, AWordReadSwitchesToLineModeWithEchoForOneLine) {
-    const termios raw = pty.modes();
-    std::istream cin(t.input());
-    std::string word;
-    std::thread reader([&] { cin >> word; });
-    ASSERT_TRUE(pty.wait_canonical());
-    const termios line = pty.modes();
-    EXPECT_TRUE(line.c_lflag & ECHO);
-    EXPECT_TRUE(line.c_iflag & ICRNL) << "Enter ends the line";
-    pty.type("carx\x7fol\r");
-    reader.join();
-    EXPECT_EQ(word, "carol");
-    EXPECT_NE(read_until_quiet(pty.master, 50).find("carx\b \bol"), std::string::npos)
-        << "the terminal echoed and rubbed out";
-    EXPECT_TRUE(same_modes(pty.modes(), raw)) << "back to raw mode after the line";
 }
 
 TEST_F(TerminalOnPty, CtrlDOnAnEmptyLineGivesUpTheLineButKeysStillCome) {
     std::string line;
     bool ok = true;
     std::thread reader([&] { ok = t.read_line(line); });
-    ASSERT_TRUE(pty.wait_canonical());
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     pty.type("\x04");
     reader.join();
     EXPECT_FALSE(ok);
     EXPECT_EQ(ends_seen, 0);
-    EXPECT_FALSE(pty.modes().c_lflag & ICANON) << "back to raw mode";
     pty.type("x");
     ASSERT_EQ(t.wait_key(1000), Wait::Key);
     EXPECT_EQ(t.pop_key(), 'x');
-    std::thread again([&] { ok = t.read_line(line); });
-    ASSERT_TRUE(pty.wait_canonical());
-    pty.type("y\r");
-    again.join();
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(line, "y") << "the terminal gives lines again when asked";
+
+    pty.type("y\x04z\r");
+    ASSERT_TRUE(t.read_line(line)) << "Ctrl+D on a line that holds something does nothing";
+    EXPECT_EQ(line, "yz");
 }
 
 TEST_F(TerminalOnPty, AHungUpTerminalEndsLineAndKeyReads) {
     std::string line;
     bool ok = true;
     std::thread reader([&] { ok = t.read_line(line); });
-    ASSERT_TRUE(pty.wait_canonical());
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     pty.close_master();
     reader.join();
     EXPECT_FALSE(ok);
@@ -288,7 +412,7 @@ TEST(ConsoleExit, OutputIsWrittenAndColoursResetWhenMainReturns) {
         std::cout << "bye";
     });
     EXPECT_EQ(r.status, 42);
-    EXPECT_EQ(r.out, "\x1b[0;93mbye\x1b[0m");
+    EXPECT_EQ(r.out, "\x1b[0;93;40mbye\x1b[0m");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "terminal_backend.h"
@@ -13,29 +14,29 @@ namespace {
 using console::terminal::Terminal;
 using namespace terminal_test;
 
-TEST(TerminalColors, MapsConsoleAttributesToAnsiSequences) {
+TEST(TerminalColors, MapsConsoleAttributesToAnsiSequencesWithTheirBackground) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {0x07, "\x1b[0m"},         // the terminal's own colours
-        {0x0F, "\x1b[0;97m"},      // bright white
-        {0x0B, "\x1b[0;96m"},      // bright cyan
-        {0x0E, "\x1b[0;93m"},      // yellow
-        {0x00, "\x1b[0;30m"},      // black
-        {0x01, "\x1b[0;34m"},      // blue
-        {0x02, "\x1b[0;32m"},      // green
-        {0x03, "\x1b[0;36m"},      // cyan
-        {0x04, "\x1b[0;31m"},      // red
-        {0x05, "\x1b[0;35m"},      // magenta
-        {0x06, "\x1b[0;33m"},      // brown
-        {0x08, "\x1b[0;90m"},      // dark grey
-        {0x09, "\x1b[0;94m"},      // light blue
-        {0x0A, "\x1b[0;92m"},      // light green
-        {0x0C, "\x1b[0;91m"},      // light red
-        {0x0D, "\x1b[0;95m"},      // light magenta
-        {0x1F, "\x1b[0;97;44m"},   // white on blue
-        {0x4E, "\x1b[0;93;41m"},   // yellow on red
-        {0x70, "\x1b[0;30;47m"},   // black on grey
-        {0x87, "\x1b[0;100m"},     // normal text on dark grey
-        {0xF0, "\x1b[0;30;107m"},  // black on white
+        {0x07, "\x1b[0;37;40m"},    // light grey on black: the console's own colours
+        {0x0F, "\x1b[0;97;40m"},    // bright white
+        {0x0B, "\x1b[0;96;40m"},    // bright cyan
+        {0x0E, "\x1b[0;93;40m"},    // yellow
+        {0x00, "\x1b[0;30;40m"},    // black
+        {0x01, "\x1b[0;34;40m"},    // blue
+        {0x02, "\x1b[0;32;40m"},    // green
+        {0x03, "\x1b[0;36;40m"},    // cyan
+        {0x04, "\x1b[0;31;40m"},    // red
+        {0x05, "\x1b[0;35;40m"},    // magenta
+        {0x06, "\x1b[0;33;40m"},    // brown
+        {0x08, "\x1b[0;90;40m"},    // dark grey
+        {0x09, "\x1b[0;94;40m"},    // light blue
+        {0x0A, "\x1b[0;92;40m"},    // light green
+        {0x0C, "\x1b[0;91;40m"},    // light red
+        {0x0D, "\x1b[0;95;40m"},    // light magenta
+        {0x1F, "\x1b[0;97;44m"},    // white on blue
+        {0x4E, "\x1b[0;93;41m"},    // yellow on red
+        {0x70, "\x1b[0;30;47m"},    // black on grey
+        {0x87, "\x1b[0;37;100m"},   // grey on dark grey
+        {0xF0, "\x1b[0;30;107m"},   // black on white
     };
     for (const auto& [attr, sgr] : cases)
         EXPECT_EQ(console::terminal::sgr_sequence(attr), sgr) << "attribute " << attr;
@@ -55,11 +56,40 @@ TEST(TerminalOutput, KeepsOutputUntilTheProgramWaitsThenWritesItOnce) {
     EXPECT_TRUE(out.writes().empty()) << "nothing is written before the program waits";
 
     EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
-    EXPECT_EQ(out.writes(), std::vector<std::string>{"┌─┐\nx\x1b[0;97m\x1b[H\x1b[2J│ gł─"})
-        << "one write, in order, translated";
+    EXPECT_EQ(out.writes(),
+              std::vector<std::string>{"┌─┐\nx\x1b[0;97;40m\x1b[0;97;40m\x1b[H\x1b[2J│ gł─"})
+        << "one write, in order, translated; the clear paints the colours in force";
+    EXPECT_EQ(t.frame(), "\x1b[0;97;40m\x1b[H\x1b[2J│ gł─") << "the screen since the clear is kept";
 
     t.wait_key(5);
     EXPECT_TRUE(out.writes().empty()) << "a wait with nothing pending writes nothing";
+}
+
+TEST(TerminalOutput, ARepaintDrawsTheKeptScreenAgainWithTheLineBeingTyped) {
+    Pty pty;
+    Terminal t(pty.slave, pty.slave);
+    t.enter();
+    std::ostream os(t.output());
+    os << "old";
+    t.clear_screen();
+    os << "top\nname? ";
+    t.request_repaint();
+    EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
+    EXPECT_EQ(read_until_quiet(pty.master, 50),
+              "old\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? "
+              "\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? ")
+        << "drawn once as written, then again from the clear";
+
+    pty.type("ab");
+    std::string line;
+    std::thread reader([&] { t.read_line(line); });
+    EXPECT_EQ(read_until_quiet(pty.master, 50), "ab");
+    t.request_repaint();
+    EXPECT_EQ(read_until_quiet(pty.master, 50), "\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? ab");
+    pty.type("\r");
+    reader.join();
+    EXPECT_EQ(line, "ab");
+    EXPECT_EQ(t.frame(), "\x1b[0;37;40m\x1b[H\x1b[2Jtop\nname? ab\r\n") << "the typed line stays on the screen";
 }
 
 TEST(TerminalOutput, WritesAtOnceWhenNotHoldingTheTerminal) {
@@ -99,8 +129,8 @@ TEST(TerminalModes, RawWhileHeldAndRestoredExactlyAfter) {
         t.leave();
         EXPECT_TRUE(same_modes(pty.modes(), before));
         const std::string shown = read_until_quiet(pty.master, 50);
-        EXPECT_EQ(shown.substr(0, 11), "text\x1b[0;96m");
-        EXPECT_NE(shown.find("\x1b[0m", 11), std::string::npos) << "colours reset";
+        EXPECT_EQ(shown.substr(0, 14), "text\x1b[0;96;40m");
+        EXPECT_NE(shown.find("\x1b[0m", 14), std::string::npos) << "colours reset";
         EXPECT_EQ(shown.back(), '\n') << "the prompt starts on a line of its own";
         t.leave();  // twice is harmless
     }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "codepage.h"
 #include "console/console.h"
 #include "console/screen_test.h"
 #include "console/script.h"
@@ -103,12 +102,7 @@ inline std::vector<std::string> dumps(const cs::Result& r) {
 
 // Text written between two events, in UTF-8.
 inline std::string render(const cs::Result& r, std::size_t begin, std::size_t end) {
-    std::string out;
-    console::Utf8Translator translator;
-    for (std::size_t i = begin; i < end; ++i)
-        if (r.events[i].kind == Kind::Text) translator.feed(r.events[i].text, out);
-    translator.finish(out);
-    return out;
+    return r.text_between(begin, end);
 }
 
 // The screen standing when the n-th pause of `ms` began (1-based), empty when

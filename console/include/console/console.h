@@ -43,12 +43,20 @@ constexpr int kF1 = 59;
 constexpr int kF10 = 68;
 }  // namespace key
 
+// The size of a program's largest screen, in cells.
+struct ScreenSize {
+    int columns = 0;
+    int rows = 0;
+};
+
 // Called once, first thing in a program's main, before anything is written.
 // Takes over std::cout and std::cin so that output is translated and buffered
 // and word reads work alongside single-key reads. A std::cin read at the end
 // of input (or after the end-of-file key, Ctrl+D, on an empty line) fails as
-// any stream at its end does; what follows is the program's to decide.
-void open();
+// any stream at its end does; what follows is the program's to decide. A
+// window smaller than largest_screen gets a short notice saying so until it
+// is large enough or a key is pressed (that key goes no further).
+void open(ScreenSize largest_screen = {});
 
 // One key code, blocking, without echo. Enter gives key::kEnter; an arrow
 // gives key::kExtended, then key::kUp / kDown / kLeft / kRight; every other
