@@ -1,6 +1,7 @@
 // Turning the bytes a keyboard sends into the keys the games expect.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
@@ -32,6 +33,7 @@ public:
     // (a lone Esc is the Esc key; a cut character is '?').
     void flush_pending();
     bool has_key() const { return !keys_.empty(); }
+    std::size_t keys_held() const { return keys_.size(); }
     // True while a sequence or character has been started but not finished.
     bool mid_sequence() const { return state_ != State::Ground; }
     Key pop();

@@ -182,20 +182,24 @@ bool Terminal::wait_for_size(Size needed, void (*show)(Terminal&, Size needed, S
     };
     if (!out_tty_ || fits()) return true;
     show(*this, needed, window_);
+    bool grown = false;
     for (;;) {
         const Wait w = wait_input(-1, true, true);
-        if (w == Wait::End) return true;  // the game's first key read ends it
         if (w == Wait::Key) {
             pop_key();
             pending_codes_.clear();  // the whole key is taken
-            return false;
+            break;
         }
+        if (w == Wait::End) break;  // the game's first key read ends it
         // The window changed, or the program came back to the foreground.
         take_repaint_request();
         read_window_size();
-        if (fits()) return true;
+        if ((grown = fits())) break;
         show(*this, needed, window_);
     }
+    // The game starts on a clean window, as it would have without the notice.
+    clear_screen();
+    return grown;
 }
 
 }  // namespace console::terminal

@@ -25,6 +25,9 @@ constexpr size_t kMaxFrame = 1024 * 1024;
 // How long a signal handler may spend writing to a terminal nobody reads.
 constexpr int kHandlerWriteMs = 300;
 
+// The console's own colours: light grey on black.
+constexpr int kConsoleColours = 7;
+
 const char kResetColors[] = "\x1b[0m";
 const char kHomeAndErase[] = "\x1b[H\x1b[2J";
 const char kRestoreHint[] =
@@ -259,12 +262,14 @@ void Terminal::repaint_if_asked() {
     if (!active_ || !out_tty_ || !held) return;
     flush();
     std::string screen;
-    if (!starts_with_clear(frame_)) screen = sgr_sequence(7) + kHomeAndErase;
+    if (!starts_with_clear(frame_)) screen = sgr_sequence(kConsoleColours) + kHomeAndErase;
     write_raw(screen + frame_);
     if (editing_) redraw_line();
 }
 
 void Terminal::write(std::string_view bytes) {
+    // Text before any colour was chosen is in the console's own colours.
+    if (color_ < 0 && !bytes.empty()) set_color(kConsoleColours);
     {
         Critical c(*this);
         translator_.feed(bytes, pending_);
@@ -286,7 +291,7 @@ void Terminal::clear_screen() {
         Critical c(*this);
         translator_.finish(pending_);
         pending_clear_ = pending_.size();
-        pending_ += sgr_sequence(color_) + kHomeAndErase;
+        pending_ += sgr_sequence(color_ < 0 ? kConsoleColours : color_) + kHomeAndErase;
         color_touched_ = 1;
     }
     if (!active_) flush();
@@ -300,7 +305,7 @@ void Terminal::commit_to_frame(const std::string& written, std::size_t clear_at)
     if (frame_.size() > kMaxFrame) {
         // Only the end of so long a frame is on the screen anyway.
         const size_t cut = frame_.find('\n', frame_.size() - kMaxFrame / 2);
-        frame_ = sgr_sequence(color_) + kHomeAndErase +
+        frame_ = sgr_sequence(color_ < 0 ? kConsoleColours : color_) + kHomeAndErase +
                  (cut == std::string::npos ? std::string() : frame_.substr(cut + 1));
     }
 }

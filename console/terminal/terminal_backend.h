@@ -177,6 +177,9 @@ public:
     // One edited line; false when input has ended first (a last line without
     // its end still counts) or the end-of-file key was typed on an empty line.
     bool read_line(std::string& line);
+    // Input read from the terminal and held, not yet handed on (in bytes, or
+    // keys): bounded whatever arrives.
+    std::size_t input_held() const { return bytes_.size() + pending_codes_.size() + decoder_.keys_held(); }
 
     // The window's size in cells, {0, 0} when unknown (not a terminal).
     struct Size {
@@ -237,7 +240,7 @@ private:
     volatile size_t pending_size_ = 0;
     volatile sig_atomic_t at_line_start_ = 1;
     volatile sig_atomic_t color_touched_ = 0;
-    int color_ = 7;
+    int color_ = -1;  // none set yet
 
     LineBuffer input_{*this};
     std::deque<unsigned char> bytes_;  // read, not yet decoded

@@ -2,6 +2,6 @@
 #include "game.h"
 
 int main() {
-    console::open();
+    console::open(kLargestScreen);
     return krosmadel_main();
 }

@@ -86,6 +86,7 @@ TEST_P(Soak, RandomKeysAndWordsAlwaysEndCleanly) {
         const Result r = soak::play(&krosmadel_main, seed, script);
         const std::string how = ending(r);
         ASSERT_TRUE(soak::ended_cleanly(r, how, seed, script));
+        EXPECT_TRUE(soak::screens_fit(r, kLargestScreen, seed));
         ++endings[how];
         if (soak::wrote(r, "Rozpoczynasz walke.")) ++fights;
         if (soak::wrote(r, "Gratulacje, wygrales walke z BOSSEM!")) ++bosses;

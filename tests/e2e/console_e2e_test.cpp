@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -55,8 +56,6 @@ bool keys_end_with(PtySession& s, const std::string& codes, int timeout_ms = 200
         timeout_ms);
 }
 
-bool canonical(const PtySession& s) { return (s.modes().c_lflag & (ICANON | ECHO)) == (ICANON | ECHO); }
-
 void expect_terminal_as_found(const PtySession& s) {
     EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes()))
         << "now " << e2e::describe_modes(s.modes()) << "\nwas " << e2e::describe_modes(s.initial_modes());
@@ -75,22 +74,24 @@ TEST(ConsoleE2E, BoxGlyphsLettersAndColoursRenderAsCells) {
     };
     for (const auto& [r, c, text] : glyphs) EXPECT_EQ(s->cell(r, c).text, text) << r << "," << c;
     EXPECT_EQ(s->find(" PROBE "), std::make_pair(0, 34));
-    EXPECT_EQ(s->find("blocks: █▄▀"), std::make_pair(5, 2));
-    EXPECT_EQ(s->find("letters: łąż"), std::make_pair(6, 2));
-    EXPECT_EQ(s->cell(6, 75).text, "│") << "a Polish letter takes one cell";
-    EXPECT_EQ(s->find("corner: ─┐"), std::make_pair(7, 2)) << "a line before a corner stays two glyphs";
-    EXPECT_EQ(s->cell(7, 75).text, "│");
+    EXPECT_EQ(s->find("blocks: █▄▀"), std::make_pair(6, 2));
+    EXPECT_EQ(s->find("letters: łąż"), std::make_pair(7, 2));
+    EXPECT_EQ(s->cell(7, 75).text, "│") << "a Polish letter takes one cell";
+    EXPECT_EQ(s->find("corner: ─┐"), std::make_pair(8, 2)) << "a line before a corner stays two glyphs";
+    EXPECT_EQ(s->cell(8, 75).text, "│");
     EXPECT_FALSE(s->find("\xEF\xBF\xBD")) << "no replacement characters";
 
+    // The console's colours, on its black background, in a terminal of any theme.
+    const Color black = Color::indexed(0);
     struct Coloured {
         const char* text;
         Color fg;
         Color bg;
     };
-    for (const Coloured& c : {Coloured{"WHITE", Color::indexed(15), Color{}},
-                              Coloured{"CYAN", Color::indexed(14), Color{}},
-                              Coloured{"YELLOW", Color::indexed(11), Color{}},
-                              Coloured{"NORMAL", Color{}, Color{}},
+    for (const Coloured& c : {Coloured{"WHITE", Color::indexed(15), black},
+                              Coloured{"CYAN", Color::indexed(14), black},
+                              Coloured{"YELLOW", Color::indexed(11), black},
+                              Coloured{"NORMAL", Color::indexed(7), black},
                               Coloured{"BLUE-BG", Color::indexed(15), Color::indexed(4)}}) {
         const auto at = s->find(c.text);
         ASSERT_TRUE(at) << c.text;
@@ -99,7 +100,13 @@ TEST(ConsoleE2E, BoxGlyphsLettersAndColoursRenderAsCells) {
             EXPECT_EQ(s->cell(at->first, col).bg, c.bg) << c.text << ": " << s->cell(at->first, col).bg.describe();
         }
     }
-    EXPECT_TRUE(s->cell(0, 0).fg.is_default()) << "attribute 7 is the terminal's own colour";
+    EXPECT_EQ(s->cell(0, 0).fg, Color::indexed(7)) << "attribute 7 is light grey";
+    EXPECT_EQ(s->cell(0, 0).bg, black);
+
+    s->send("z");  // the next screen starts with a clear
+    ASSERT_TRUE(s->wait_for_text(" redraws: 2 "));
+    for (const auto& [r, c] : {std::pair{0, 0}, std::pair{20, 100}, std::pair{55, 5}})
+        EXPECT_EQ(s->cell(r, c).bg, black) << r << "," << c << ": a clear fills the window black";
     EXPECT_TRUE(s->cursor_visible());
     EXPECT_FALSE(s->alt_screen_used());
 }
@@ -121,9 +128,13 @@ TEST(ConsoleE2E, KeysArriveAsTheirCodes) {
         const char* codes;  // the end of the keys row afterwards
     };
     const Case cases[] = {
-        {"\x1b[A", "224 72"}, {"\x1b[B", "224 80"}, {"\x1b[C", "224 77"}, {"\x1b[D", "224 75"},
-        {"\x1bOA", "224 72"}, {"\x1bOD", "224 75"}, {"a", "97"},          {"H", "72"},
-        {"\x1b", "27"},       {"x", "27 120"},     {"\x1b[Z", "27 91 90"}, {"\x7f", "127"},
+        {"\x1b[A", "224 72"},   {"\x1b[B", "224 80"},   {"\x1b[C", "224 77"},  {"\x1b[D", "224 75"},
+        {"\x1bOA", "224 72"},   {"\x1bOD", "224 75"},   {"a", "97"},           {"H", "72"},
+        {"\x1b", "27"},         {"x", "27 120"},        {"\x7f", "127"},       {keys::kHome, "224 71"},
+        {keys::kF1, "0 59"},    {keys::kF5, "0 63"},    {keys::kDelete, "224 83"},
+        {keys::kCtrlLeft, "224 115"},                   {"\xC3\xA9", "130"},  {"\xC5\x82", "63"},
+        // No console key: nothing comes before the k.
+        {"\x1b[Zk", "63 107"},  {"\x1b[1;2Ak", "107 107"}, {"\x1bxk", "107 107 107"},
     };
     for (const Case& c : cases) {
         s->send(c.bytes);
@@ -155,8 +166,9 @@ TEST(ConsoleE2E, SignalsEndTheProgramAndLeaveTheTerminalAsFound) {
     struct Case {
         const char* name;
         int sig;
-        const char* typed;  // sent through the terminal; otherwise kill()
+        const char* typed;  // sent through the terminal (nullptr: kill(), or the command)
         bool in_word_read;
+        const char* command = nullptr;  // a probe command that raises the signal
     };
     const Case cases[] = {
         {"Ctrl+C", SIGINT, keys::kCtrlC, false},
@@ -165,17 +177,33 @@ TEST(ConsoleE2E, SignalsEndTheProgramAndLeaveTheTerminalAsFound) {
         {"SIGHUP", SIGHUP, nullptr, false},
         {"Ctrl+C in a word read", SIGINT, keys::kCtrlC, true},
         {"SIGTERM in a word read", SIGTERM, nullptr, true},
+        {"SIGPIPE", SIGPIPE, nullptr, false},
+        {"SIGALRM", SIGALRM, nullptr, false},
+        {"SIGUSR1", SIGUSR1, nullptr, false},
+        {"SIGUSR2", SIGUSR2, nullptr, false},
+        {"SIGXCPU", SIGXCPU, nullptr, false},
+        {"SIGXFSZ", SIGXFSZ, nullptr, false},
+        {"SIGVTALRM", SIGVTALRM, nullptr, false},
+        {"SIGPROF", SIGPROF, nullptr, false},
+        {"SIGSEGV sent", SIGSEGV, nullptr, false},
+        {"SIGBUS", SIGBUS, nullptr, false},
+        {"SIGFPE", SIGFPE, nullptr, false},
+        {"SIGILL", SIGILL, nullptr, false},
+        {"SIGABRT", SIGABRT, nullptr, false},
+        {"a write through a null pointer", SIGSEGV, nullptr, false, "c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto s = start_probe();
         if (c.in_word_read) {
             s->send("w");
-            ASSERT_TRUE(s->wait_for([&] { return canonical(*s); }, 2000));
+            ASSERT_TRUE(s->wait_for_text("word?"));
             s->send("half");
-            s->wait_stable(50);
+            ASSERT_TRUE(s->wait_for_text("word? half"));
         }
-        if (c.typed)
+        if (c.command)
+            s->send(c.command);
+        else if (c.typed)
             s->send(c.typed);
         else
             s->signal(c.sig);
@@ -186,7 +214,26 @@ TEST(ConsoleE2E, SignalsEndTheProgramAndLeaveTheTerminalAsFound) {
     }
 }
 
-TEST(ConsoleE2E, CtrlZStopsWithTheTerminalGivenBackAndContinuingTakesItAgain) {
+// Nobody reads the terminal, so the program's writes block; a signal still
+// ends it at once, with the terminal's settings restored.
+TEST(ConsoleE2E, SignalsEndTheProgramWhenTheTerminalIsNotRead) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(sig);
+        auto s = start_probe();
+        for (int i = 0; i < 60; ++i) s->send("z");  // 60 screens of 3 kB, more than the terminal holds
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(s->running());
+        const auto start = Clock::now();
+        s->signal(sig);
+        while (s->running() && ms_since(start) < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_LT(ms_since(start), 1000) << "ended within a second, without its output read";
+        EXPECT_FALSE(s->running());
+        EXPECT_EQ(s->exit_status().signal, sig);
+        EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << e2e::describe_modes(s->modes());
+    }
+}
+
+TEST(ConsoleE2E, CtrlZStopsWithTheTerminalGivenBackAndFgTakesItAgainAndRedraws) {
     SessionOptions options;
     options.job_control = true;
     auto s = start_probe(options);
@@ -196,17 +243,65 @@ TEST(ConsoleE2E, CtrlZStopsWithTheTerminalGivenBackAndContinuingTakesItAgain) {
     EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << e2e::describe_modes(s->modes());
     EXPECT_TRUE(s->pen_foreground().is_default());
 
-    s->signal(SIGCONT);
+    s->show("\x1b[H\x1b[2J$ fg");  // the shell's own screen while the program is stopped
+    s->foreground_job();
     ASSERT_TRUE(s->wait_for([&] { return !(s->modes().c_lflag & ICANON); }, 2000)) << "raw again";
     EXPECT_FALSE(s->modes().c_lflag & ECHO);
+    ASSERT_TRUE(s->wait_for_text(" PROBE ")) << "drawn again at once\n" << s->screen();
     s->wait_stable(50);
+    EXPECT_EQ(s->find(" PROBE "), std::make_pair(0, 34));
+    EXPECT_EQ(s->find("corner: ─┐"), std::make_pair(8, 2));
     EXPECT_EQ(s->pen_foreground(), Color::indexed(11)) << "the colour in force is back";
+    EXPECT_TRUE(keys_row(*s).empty()) << "no key was read while stopped: " << keys_row(*s);
     s->send("a");
     EXPECT_TRUE(keys_end_with(*s, "97"));
     s->send(keys::kEnter);
     ASSERT_TRUE(s->wait_exit(2000));
     EXPECT_EQ(s->exit_status().code, 0);
     expect_terminal_as_found(*s);
+}
+
+// A job stopped with Ctrl+Z and killed while the shell holds the terminal
+// (kill %1) ends, and leaves the shell's terminal alone.
+TEST(ConsoleE2E, AStoppedJobKilledInTheBackgroundEnds) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        SessionOptions options;
+        options.job_control = true;
+        auto s = start_probe(options);
+        s->send(keys::kCtrlZ);
+        ASSERT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, 2000)) << "state " << s->state();
+        s->wait_stable(50);
+        const auto start = Clock::now();
+        s->kill_job(sig);
+        ASSERT_TRUE(s->wait_exit(2000)) << "state " << s->state();
+        EXPECT_LT(ms_since(start), 1000);
+        EXPECT_EQ(s->exit_status().signal, sig);
+        EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << e2e::describe_modes(s->modes());
+    }
+}
+
+TEST(ConsoleE2E, AResizedWindowIsDrawnAgainAtOnceAlsoDuringAWordRead) {
+    auto s = start_probe();
+    s->show("\x1b[H\x1b[2J");  // as if the terminal had lost the screen in the resize
+    s->resize(55, 100);
+    ASSERT_TRUE(s->wait_for_text(" PROBE ")) << s->screen();
+    s->wait_stable(50);
+    EXPECT_EQ(s->find("corner: ─┐"), std::make_pair(8, 2));
+    EXPECT_EQ(s->find(" redraws: 1 "), std::make_pair(4, 1)) << "the same screen, not a new one";
+
+    s->send("w");
+    ASSERT_TRUE(s->wait_for_text("word?"));
+    s->send("Zo\xC3\xABy\x1b[D");
+    ASSERT_TRUE(s->wait_for_text("word? Zoëy"));
+    s->resize(58, 110);
+    s->wait_stable(100);
+    ASSERT_TRUE(s->wait_for_text("word? Zoëy")) << s->screen();
+    EXPECT_TRUE(s->find(" PROBE ")) << s->screen();
+    const auto at = s->find("word? Zoëy");
+    EXPECT_EQ(s->cursor(), std::make_pair(at->first, at->second + 9)) << "the cursor where it was, on the y";
+    s->send("\r");
+    ASSERT_TRUE(s->wait_for_text(" word: [Zoëy]")) << s->screen();
 }
 
 TEST(ConsoleE2E, ClosingTheTerminalEndsTheProgramWithinASecond) {
@@ -237,36 +332,114 @@ TEST(ConsoleE2E, PipedInputGivesKeysWithoutTouchingTheTerminalAndItsEndEndsThePr
     }
 }
 
-TEST(ConsoleE2E, AWordReadEchoesAndEditsInLineModeAndTheRestOfTheLineWaits) {
+TEST(ConsoleE2E, AWordReadEchoesAndEditsAndTheRestOfTheLineWaits) {
     auto s = start_probe();
     s->send("w");
-    ASSERT_TRUE(s->wait_for([&] { return canonical(*s); }, 2000)) << "line mode with echo for the read";
-    s->send("helo");
-    s->send(keys::kBackspace);
-    s->send(keys::kBackspace);
-    // The echo of "helo" may show before the two erasures arrive: wait for both.
-    EXPECT_TRUE(s->wait_for([&] { return s->find("word? he") && !s->find("word? hel"); }))
-        << "erased letters are rubbed out\n" << s->screen();
-    s->send("llo there\r");
-    ASSERT_TRUE(s->wait_for_text(" word: [hello]")) << s->screen();
-    ASSERT_TRUE(s->wait_for([&] { return !(s->modes().c_lflag & ICANON); }, 2000)) << "raw again";
-    EXPECT_FALSE(s->modes().c_lflag & ECHO);
-
+    ASSERT_TRUE(s->wait_for_text("word?"));
+    EXPECT_FALSE(s->modes().c_lflag & ICANON) << "the line is edited by the program, in raw mode";
+    s->send("helo there\r");
+    ASSERT_TRUE(s->wait_for_text(" word: [helo]")) << s->screen();
     s->send("w");
     EXPECT_TRUE(s->wait_for_text(" word: [there]")) << "the second word was already typed";
     s->send("x");
     EXPECT_TRUE(keys_end_with(*s, "119 119 120")) << "key reads never see the line's words";
 }
 
+// What a person types at a word prompt, what the line shows before Enter,
+// and what the word read hands the program (shown back by the program, and
+// counted in bytes: no control byte is ever kept).
+TEST(ConsoleE2E, TheLineEditorKeepsWhatIsTypedAndEditedAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string echo;    // the prompt's row before Enter, after "word? "
+        int cursor;          // the cursor's column on that row
+        std::string word;    // shown back on the word row (not checked when empty)
+        std::string stored;  // the stored row
+    };
+    const std::string a130(130, 'a');
+    const std::vector<Case> cases = {
+        {"letters", "hello", "hello", 11, "hello", "5 bytes, 0 control"},
+        {"Backspace", "helx\x7flo", "hello", 11, "hello", "5 bytes, 0 control"},
+        {"Ctrl+H erases too", "helx\blo", "hello", 11, "hello", "5 bytes, 0 control"},
+        {"a typo fixed with Left and Backspace", "Zoxë\x1b[D\x7f", "Zoë", 8, "Zoë", "5 bytes, 0 control"},
+        {"Left twice then a letter", "hllo\x1b[D\x1b[D\x1b[Dex", "hexllo", 9, "hexllo", "6 bytes, 0 control"},
+        {"Right after Left", "abc\x1b[D\x1b[D\x1b[C!", "ab!c", 9, "ab!c", "4 bytes, 0 control"},
+        {"Home and End", "bc\x1b[Ha\x1b[Fd", "abcd", 10, "abcd", "4 bytes, 0 control"},
+        {"Home and End, other forms", "bc\x1b[1~a\x1bOFd", "abcd", 10, "abcd", "4 bytes, 0 control"},
+        {"Delete", "abxc\x1b[D\x1b[D\x1b[3~", "abc", 8, "abc", "3 bytes, 0 control"},
+        {"Backspace at the start does nothing", "\x7f\x1b[Hab\x1b[H\x7f", "ab", 6, "ab", "2 bytes, 0 control"},
+        {"Right at the end does nothing", "ab\x1b[C\x1b[Cc", "abc", 9, "abc", "3 bytes, 0 control"},
+        {"letters beyond ASCII", "Jos\xC3\xA9-\xC5\x82\xC3\xB8\xC3\x9F", "José-łøß", 14, "José-łøß",
+         "16 bytes, 0 control"},
+        {"a character no cell can show", "a\xE4\xB8\xAD" "b", "a?b", 9, "a?b", "3 bytes, 0 control"},
+        {"control bytes do nothing", "a\x01\x02\tb\x0b\x0c\x0e\x18\x1f", "ab", 8, "ab", "2 bytes, 0 control"},
+        {"keys of no use here do nothing", "a\x1bOP\x1b[5~\x1b[2~\x1b[A\x1b[1;5Db", "ab", 8, "ab", "2 bytes, 0 control"},
+        {"sequences of no key do nothing", "a\x1b[200~\x1b[Z\x1b[<0;3;4M\x1bxb", "ab", 8, "ab", "2 bytes, 0 control"},
+        {"the end-of-file key on a line that holds something does nothing", "ab\x04" "c", "abc", 9, "abc",
+         "3 bytes, 0 control"},
+        // The window is 120 columns wide: the line wraps, and Home goes back
+        // to its first row.
+        {"a line longer than the window", a130 + "\x1b[Hb", "b" + a130.substr(0, 113), 7, "",
+         "131 bytes, 0 control"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = start_probe();
+        s->send("w");
+        ASSERT_TRUE(s->wait_for_text("word?"));
+        const int row = s->find("word?")->first;
+        s->send(c.typed);
+        s->wait_stable(80);
+        const std::string shown = s->row(row);
+        EXPECT_EQ(shown, "word? " + c.echo);
+        EXPECT_EQ(s->cursor(), std::make_pair(row, c.cursor));
+        s->send("\r");
+        ASSERT_TRUE(s->wait_for_text(" redraws: 2 ")) << s->screen();
+        if (!c.word.empty()) {
+            EXPECT_EQ(s->row(2).substr(0, s->row(2).find("]") + 1), "│ word: [" + c.word + "]");
+        }
+        EXPECT_TRUE(s->find(" stored: " + c.stored)) << s->row(3);
+    }
+}
+
+TEST(ConsoleE2E, EscClearsTheLineAndCtrlDOnAnEmptyOneGivesTheReadUp) {
+    auto s = start_probe();
+    s->send("w");
+    ASSERT_TRUE(s->wait_for_text("word?"));
+    const int row = s->find("word?")->first;
+    s->send("mistake");
+    ASSERT_TRUE(s->wait_for_text("word? mistake"));
+    s->send(keys::kEsc);
+    ASSERT_TRUE(s->wait_for([&] { return s->row(row) == "word?"; })) << s->row(row);
+    EXPECT_EQ(s->cursor(), std::make_pair(row, 6));
+    s->send("ok\r");
+    ASSERT_TRUE(s->wait_for_text(" word: [ok]")) << s->screen();
+
+    s->send("w");
+    ASSERT_TRUE(s->wait_for_text("word?"));
+    s->send("\x04");  // the read is given up: the word stays as it was
+    ASSERT_TRUE(s->wait_for_text(" redraws: 3 ")) << s->screen();
+    EXPECT_TRUE(s->find(" word: [ok]"));
+    s->send("x");
+    EXPECT_TRUE(keys_end_with(*s, "119 119 120")) << "keys still come";
+}
+
+// A line cut at 4095 bytes, as a terminal's own line mode cuts it.
+TEST(ConsoleE2E, ALineKeepsAtMost4095Bytes) {
+    auto s = start_probe();
+    s->send("w");
+    ASSERT_TRUE(s->wait_for_text("word?"));
+    s->send(std::string(5000, 'k') + "\r");
+    ASSERT_TRUE(s->wait_for_text(" stored: 4095 bytes, 0 control", 10000)) << s->screen();
+}
+
 // Output reaches the harness in pieces of whatever size the terminal hands
 // over, so a glyph's bytes may come in two reads; it is still one cell.
 TEST(ConsoleE2E, AGlyphSplitBetweenTwoReadsIsOneCell) {
     auto s = start_probe();
-    s->send("w");
-    ASSERT_TRUE(s->wait_for([&] { return canonical(*s); }, 2000));
-    s->send("Q\xE2\x96");  // the echo's first piece ends inside the glyph
+    s->send("g");  // the probe writes the glyph's bytes in two writes, 100 ms apart
     ASSERT_TRUE(s->wait_for([&] { return s->raw_output().find("Q\xE2\x96") != std::string::npos; }));
-    s->send("\x88Z");
     ASSERT_TRUE(s->wait_for_text("Z")) << s->screen();
     EXPECT_TRUE(s->find("Q\u2588Z")) << s->screen();
 }

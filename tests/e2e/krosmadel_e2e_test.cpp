@@ -107,6 +107,86 @@ TEST(KrosmadelE2E, TitleMenuCellsAndColours) {
     EXPECT_EQ(s.cursor(), std::make_pair(kItemRow, 54)) << "the cursor waits at the end of the items";
 }
 
+// The first title is drawn below what the terminal showed, the next ones on
+// a cleared window: all of it on the console's black.
+TEST(KrosmadelE2E, TheTitleIsBrightWhiteOnTheConsolesBlack) {
+    PtySession s({KROSMADEL_BIN}, wide_terminal());
+    open_menu(s);
+    const auto items = s.find("START OPCJE AUTORZY WYJSCIE");
+    ASSERT_TRUE(items);
+    for (int c = items->second; c < items->second + 27; ++c)
+        EXPECT_EQ(s.cell(kItemRow, c).bg, Color::indexed(0)) << "column " << c;
+    EXPECT_EQ(s.cell(kItemRow, 47).fg, Color::indexed(15));
+    select_wyjscie(s);
+    s.wait_stable();
+    for (const auto& [r, c] : {std::pair{kItemRow, 37}, std::pair{kItemRow, 47}, std::pair{0, 0},
+                               std::pair{30, 100}, std::pair{55, 2}})
+        EXPECT_EQ(s.cell(r, c).bg, Color::indexed(0)) << r << "," << c << ": the cleared window is black";
+}
+
+// The title menu reads each key as two codes: F1 and the rest are two codes
+// each, so they leave it as it was, and one Enter after them is only the
+// first half of a confirmation.
+TEST(KrosmadelE2E, KeysTheTitleMenuDoesNotKnowMoveNothing) {
+    PtySession s({KROSMADEL_BIN}, wide_terminal());
+    open_menu(s);
+    for (const char* key : {keys::kF1, keys::kHome, keys::kF5, keys::kDelete, keys::kPageDown,
+                            keys::kCtrlLeft, "\xC3\xA9\xC3\xA9", keys::kShiftTab}) {
+        s.send(key);
+        s.wait_stable(60);
+        expect_shown(s, "title_menu_start.txt");
+    }
+    s.send(keys::kF1);
+    s.send(keys::kEnter);
+    s.wait_stable(150);
+    EXPECT_FALSE(s.find("Podaj nazwe postaci")) << "F1 and one Enter do not confirm START\n" << s.screen();
+    s.send(keys::kEnter);
+    EXPECT_TRUE(s.wait_for_text("Podaj nazwe postaci")) << "the second Enter does\n" << s.screen();
+}
+
+// A name typed with a letter beyond ASCII, a typo fixed with Left and
+// Backspace, shows as meant on the next screen; in the maze, keys other than
+// the arrows move nothing.
+TEST(KrosmadelE2E, AnEditedNameShowsAsMeantAndOtherKeysDoNotWalk) {
+    PtySession s({KROSMADEL_BIN}, wide_terminal());
+    open_menu(s);
+    s.send("\r\r");
+    ASSERT_TRUE(s.wait_for_text("Podaj nazwe postaci")) << s.screen();
+    s.send("Zox\xC3\xAB");
+    s.send(keys::kLeft);
+    s.send(keys::kBackspace);
+    s.send("\r");
+    ASSERT_TRUE(s.wait_for_text(" Zo\u00EB wchodzi do labiryntu..")) << s.screen();
+    ASSERT_TRUE(s.wait_for_text("Apteczki:", 10000)) << s.screen();
+    s.wait_stable(300);
+    const std::string room = s.screen();
+    for (const char* key : {keys::kF1, keys::kHome, keys::kEnd, keys::kF5, keys::kDelete, keys::kCtrlLeft}) {
+        s.send(key);
+        s.wait_stable(100);
+        EXPECT_EQ(s.screen(), room) << "after " << e2e::visible(key);
+    }
+}
+
+// `krosmadel | head -c 300`: the reader goes away; the next screen ends the
+// program by SIGPIPE, with the terminal it reads keys from restored.
+TEST(KrosmadelE2E, AnOutputPipeClosedByItsReaderEndsTheGameWithTheTerminalRestored) {
+    e2e::SessionOptions options = wide_terminal();
+    options.stdout_pipe = true;
+    PtySession s({KROSMADEL_BIN}, options);
+    std::string head;
+    for (int i = 0; i < 200 && head.size() < 300; ++i) {
+        head += s.read_output_pipe(300 - head.size());
+        if (head.size() < 300) s.pump(10);
+    }
+    ASSERT_EQ(head.size(), 300u);
+    ASSERT_TRUE(s.wait_for([&] { return !(s.modes().c_lflag & ICANON); })) << "the game holds the terminal";
+    s.close_output_pipe();
+    s.send(keys::kRight);
+    ASSERT_TRUE(s.wait_exit(1000));
+    EXPECT_EQ(s.exit_status().signal, SIGPIPE);
+    EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
+}
+
 TEST(KrosmadelE2E, ArrowMovesTheSelection) {
     PtySession s({KROSMADEL_BIN}, wide_terminal());
     open_menu(s);
@@ -142,7 +222,7 @@ TEST(KrosmadelE2E, InterruptLeavesTheTerminalAsFound) {
     const InterruptCase cases[] = {
         {"title menu", "", "WYJSCIE", false},
         {"title menu, Ctrl+C", "", "WYJSCIE", true},
-        {"name prompt, in line mode", "\r\r", "Podaj nazwe postaci:", true},
+        {"name prompt", "\r\r", "Podaj nazwe postaci:", true},
         {"options screen", "\x1b[C\r\r", "POWROT DO MENU", false},
     };
     for (const InterruptCase& c : cases) {

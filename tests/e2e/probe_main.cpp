@@ -2,12 +2,20 @@
 // boxed screen the size of the games' (76 x 42) with code page glyphs and
 // colours, and answers keys:
 //   any key    its code is added to the "keys:" row and the screen is drawn again
-//   w          reads a word with std::cin and shows it on the "word:" row
+//   w          reads a word with std::cin and shows it on the "word:" row, and
+//              on the "stored:" row how many bytes it keeps, how many of them
+//              control bytes
+//   g          writes a block glyph's bytes past the console in two writes
+//              (Q, the first two bytes, 100 ms, the last byte and Z), then
+//              waits 500 ms
 //   s          writes "sleeping", sleeps 400 ms, then notes "awake"
 //   b          writes "beeping", plays 440 Hz for 300 ms, then notes "beeped"
 //   e          ends with exit(3) from inside a nested call
+//   c          crashes on a write through a null pointer
 //   Enter, q   main returns 0
 // With --poll it waits for keys by polling kbhit, as the games do.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -29,15 +37,33 @@ const char kVertical = '\xB3';
 struct State {
     std::vector<int> keys;
     std::string word = "-";
+    std::string stored = "-";
     std::string note = "-";
     int redraws = 0;
 };
+
+// The cells a word takes: a typed character beyond ASCII is kept as a mark
+// byte and its UTF-8 bytes, and takes one.
+size_t console_width(const std::string& word) {
+    size_t cells = 0;
+    for (unsigned char b : word)
+        if (b < 0x80 || b == 0xFF) ++cells;
+    return cells;
+}
+
+std::string describe_stored(const std::string& word) {
+    int control = 0;
+    for (unsigned char b : word)
+        if (b < 0x20 || b == 0x7F) ++control;
+    return std::to_string(word.size()) + " bytes, " + std::to_string(control) + " control";
+}
 
 // One inner row; `glyphs` is the text's width on screen when it differs
 // from its length in bytes.
 void row(const std::string& text, int glyphs = -1) {
     const int width = glyphs < 0 ? static_cast<int>(text.size()) : glyphs;
-    std::cout << '\n' << kVertical << text << std::string(static_cast<size_t>(kInner - width), ' ') << kVertical;
+    const int pad = width < kInner ? kInner - width : 0;  // a long word runs past the box
+    std::cout << '\n' << kVertical << text << std::string(static_cast<size_t>(pad), ' ') << kVertical;
 }
 
 void colour_row() {
@@ -68,14 +94,15 @@ void draw(const State& s) {
     const size_t first = s.keys.size() > kKeysShown ? s.keys.size() - kKeysShown : 0;
     for (size_t i = first; i < s.keys.size(); ++i) keys += " " + std::to_string(s.keys[i]);
     row(keys);
-    row(" word: [" + s.word + "]");
+    row(" word: [" + s.word + "]", 9 + static_cast<int>(console_width(s.word)));
+    row(" stored: " + s.stored);
     row(" redraws: " + std::to_string(s.redraws));
     colour_row();
     row(" blocks: \xDB\xDC\xDF");
     row(" letters: \xC5\x82\xC4\x85\xC5\xBC", 13);
     row(" corner: \xC4\xBF");
     row(" note: " + s.note);
-    for (int r = 9; r <= kInnerRows; ++r) row("");
+    for (int r = 10; r <= kInnerRows; ++r) row("");
     std::cout << '\n' << '\xC0' << std::string(kInner, kHorizontal) << '\xD9';
     // Left in force, so that the end of the program has a colour to reset.
     console::set_color(14);
@@ -84,6 +111,12 @@ void draw(const State& s) {
 [[noreturn]] void leave_from_deep_inside() {
     std::cout << "\nbye";
     std::exit(3);
+}
+
+[[noreturn]] void crash() {
+    volatile int* volatile nowhere = nullptr;  // hidden from the optimiser, which would trap instead
+    *nowhere = 1;
+    std::abort();
 }
 
 }  // namespace
@@ -106,9 +139,19 @@ int main(int argc, char** argv) {
                 return 0;
             case 'e':
                 leave_from_deep_inside();
+            case 'c':
+                crash();
             case 'w':
                 std::cout << "\nword? ";
                 std::cin >> s.word;
+                s.stored = describe_stored(s.word);
+                break;
+            case 'g':
+                console::sleep_ms(1);  // what the console holds goes first
+                (void)!::write(STDOUT_FILENO, "\nQ\xE2\x96", 4);
+                ::usleep(100000);
+                (void)!::write(STDOUT_FILENO, "\x88Z", 2);
+                console::sleep_ms(500);
                 break;
             case 's':
                 std::cout << "\nsleeping";

@@ -11,8 +11,10 @@
 #include <utmp.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -94,14 +96,19 @@ void reset_process_state() {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD})
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD, SIGUSR1})
         ::signal(sig, SIG_DFL);
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
 }
 
+volatile sig_atomic_t foreground_asked = 0;
+void on_foreground_asked(int) { foreground_asked = 1; }
+
 // With job control: the session leader puts the program into a process group
 // of its own in the foreground, reports its pid, and ends as the program does.
+// As a shell, it takes the terminal back when the program stops, and gives
+// it back (continuing the program) when asked with SIGUSR1.
 [[noreturn]] void run_as_session_leader(const std::vector<std::string>& argv,
                                         const std::vector<std::string>& env, int report_fd) {
     int go[2];
@@ -118,15 +125,31 @@ void reset_process_state() {
     ::close(go[0]);
     ::setpgid(program, program);
     ::signal(SIGTTOU, SIG_IGN);
+    struct sigaction ask {};
+    ask.sa_handler = on_foreground_asked;
+    sigemptyset(&ask.sa_mask);
+    ::sigaction(SIGUSR1, &ask, nullptr);
     ::tcsetpgrp(STDIN_FILENO, program);
     (void)!::write(report_fd, &program, sizeof program);
     ::close(report_fd);
     ::close(go[1]);
     for (;;) {
+        if (foreground_asked) {
+            foreground_asked = 0;
+            ::tcsetpgrp(STDIN_FILENO, program);
+            ::killpg(program, SIGCONT);
+        }
         int status = 0;
-        const pid_t r = ::waitpid(program, &status, 0);
-        if (r < 0 && errno == EINTR) continue;
+        const pid_t r = ::waitpid(program, &status, WUNTRACED | WNOHANG);
+        if (r == 0 || (r < 0 && errno == EINTR)) {
+            ::usleep(2000);  // a request to continue is seen within this
+            continue;
+        }
         if (r < 0) _exit(127);
+        if (WIFSTOPPED(status)) {
+            ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+            continue;
+        }
         if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
         if (WIFSIGNALED(status)) {
             const int sig = WTERMSIG(status);
@@ -159,6 +182,20 @@ bool same_modes(const termios& a, const termios& b) {
            a.c_lflag == b.c_lflag;
 }
 
+std::string visible(std::string_view bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 std::string describe_modes(const termios& t) {
     std::ostringstream s;
     s << std::hex << "iflag=" << t.c_iflag << " oflag=" << t.c_oflag << " cflag=" << t.c_cflag
@@ -179,8 +216,10 @@ PtySession::PtySession(std::vector<std::string> argv, SessionOptions options) : 
     ::tcgetattr(slave_, &initial_);
 
     int input_pipe[2] = {-1, -1};
+    int output_pipe[2] = {-1, -1};
     int report[2] = {-1, -1};
     if (options_.stdin_pipe && ::pipe2(input_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (options_.stdout_pipe && ::pipe2(output_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     if (options_.job_control && ::pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
 
     // forkpty, but keeping the descriptors: the slave stays open here to read
@@ -192,6 +231,7 @@ PtySession::PtySession(std::vector<std::string> argv, SessionOptions options) : 
         ::close(master_);
         if (::login_tty(::dup(slave_)) != 0) _exit(127);
         if (options_.stdin_pipe) ::dup2(input_pipe[0], STDIN_FILENO);
+        if (options_.stdout_pipe) ::dup2(output_pipe[1], STDOUT_FILENO);
         if (options_.job_control) {
             ::close(report[0]);
             run_as_session_leader(argv, options_.env, report[1]);
@@ -202,6 +242,11 @@ PtySession::PtySession(std::vector<std::string> argv, SessionOptions options) : 
     if (options_.stdin_pipe) {
         ::close(input_pipe[0]);
         input_ = input_pipe[1];
+    }
+    if (options_.stdout_pipe) {
+        ::close(output_pipe[1]);
+        output_pipe_ = output_pipe[0];
+        ::fcntl(output_pipe_, F_SETFL, ::fcntl(output_pipe_, F_GETFL) | O_NONBLOCK);
     }
     if (options_.job_control) {
         ::close(report[1]);
@@ -235,7 +280,7 @@ PtySession::~PtySession() {
         int status;
         ::waitpid(child_, &status, 0);
     }
-    for (int fd : {master_, slave_, input_})
+    for (int fd : {master_, slave_, input_, output_pipe_})
         if (fd >= 0) ::close(fd);
     if (vt_) vterm_free(vt_);
 }
@@ -267,6 +312,45 @@ void PtySession::close_input() {
 }
 
 void PtySession::signal(int sig) { ::kill(program_, sig); }
+
+void PtySession::resize(int rows, int cols) {
+    options_.rows = rows;
+    options_.cols = cols;
+    vterm_set_size(vt_, rows, cols);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    ::ioctl(master_, TIOCSWINSZ, &size);  // the kernel tells the foreground with SIGWINCH
+}
+
+void PtySession::show(std::string_view bytes) {
+    pump(0);  // the program's own output first
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+    vterm_screen_flush_damage(screen_);
+}
+
+std::string PtySession::read_output_pipe(size_t max) {
+    std::string got;
+    char buf[4096];
+    while (output_pipe_ >= 0 && got.size() < max) {
+        const ssize_t n = ::read(output_pipe_, buf, std::min(sizeof buf, max - got.size()));
+        if (n <= 0) break;
+        got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+}
+
+void PtySession::close_output_pipe() {
+    if (output_pipe_ >= 0) ::close(output_pipe_);
+    output_pipe_ = -1;
+}
+
+void PtySession::foreground_job() { ::kill(child_, SIGUSR1); }
+
+void PtySession::kill_job(int sig) {
+    ::killpg(program_, sig);
+    ::killpg(program_, SIGCONT);
+}
 
 bool PtySession::pump(int timeout_ms) {
     if (master_ < 0) {

@@ -43,6 +43,14 @@ inline constexpr const char* kBackspace = "\x7f";
 inline constexpr const char* kCtrlC = "\x03";
 inline constexpr const char* kCtrlZ = "\x1a";
 inline constexpr const char* kCtrlBackslash = "\x1c";
+inline constexpr const char* kHome = "\x1b[H";
+inline constexpr const char* kEnd = "\x1b[F";
+inline constexpr const char* kDelete = "\x1b[3~";
+inline constexpr const char* kF1 = "\x1bOP";
+inline constexpr const char* kF5 = "\x1b[15~";
+inline constexpr const char* kPageDown = "\x1b[6~";
+inline constexpr const char* kCtrlLeft = "\x1b[1;5D";
+inline constexpr const char* kShiftTab = "\x1b[Z";
 }  // namespace keys
 
 struct Color {
@@ -79,18 +87,27 @@ struct ExitStatus {
 };
 
 struct SessionOptions {
-    int rows = 50;
-    int cols = 80;
+    // Large enough for both games' largest screens.
+    int rows = 60;
+    int cols = 120;
     std::vector<std::string> env;  // extra NAME=value entries
     // Standard input from a pipe that send() writes and close_input() closes;
     // standard output and error stay on the terminal.
     bool stdin_pipe = false;
+    // Standard output into a pipe that the test reads (read_output_pipe) and
+    // closes (close_output_pipe), as `program | head -c N` does; input and
+    // errors stay on the terminal.
+    bool stdout_pipe = false;
     // The program runs in a process group of its own under a small session
     // leader, as a shell with job control starts it, so that Ctrl+Z stops it.
+    // As a shell does, the leader takes the terminal back when the program
+    // stops, and gives it back on foreground_job().
     bool job_control = false;
 };
 
 bool same_modes(const termios& a, const termios& b);
+// Bytes with control bytes escaped, for failure messages.
+std::string visible(std::string_view bytes);
 std::string describe_modes(const termios& t);
 
 class PtySession {
@@ -110,6 +127,16 @@ public:
     // Ends input: closes the pipe, or hangs the terminal up.
     void close_input();
     void signal(int sig);
+    // A new window size: the emulator takes it, and the program is told.
+    void resize(int rows, int cols);
+    // Output that reaches the screen from elsewhere (a shell, say).
+    void show(std::string_view bytes);
+    // With stdout_pipe: what has arrived, up to max bytes; closing the pipe.
+    std::string read_output_pipe(size_t max);
+    void close_output_pipe();
+    // With job_control, as a shell's `fg` and `kill %1` do.
+    void foreground_job();
+    void kill_job(int sig);
 
     // Output. pump() feeds the emulator what arrives within timeout_ms and
     // tells whether anything did; the waits pump until their condition holds.
@@ -155,6 +182,7 @@ private:
     int master_ = -1;
     int slave_ = -1;     // kept open here to read the settings at any time
     int input_ = -1;     // the pipe's write end with stdin_pipe
+    int output_pipe_ = -1;  // the pipe's read end with stdout_pipe
     pid_t child_ = -1;   // the direct child (the session leader with job_control)
     pid_t program_ = -1;
     bool reaped_ = false;

@@ -35,12 +35,21 @@ TEST(VellorstrandE2E, MainMenuIsABoxedScreenAndWyjscieEndsTheGame) {
         EXPECT_EQ(s.cell(r, kLeft + 70).text, "│") << "row " << r;
     }
     EXPECT_EQ(s.find("> GRAJ"), std::make_pair(kTop + 11, content_col(30)));
-    EXPECT_TRUE(s.cell(kTop, kLeft).fg.is_default());
+    // The console's light grey on black; the first screen is drawn below
+    // what the terminal showed, the next ones on a cleared black window.
+    const auto grey_on_black = [&](const std::vector<std::pair<int, int>>& cells) {
+        for (const auto& [r, c] : cells) {
+            EXPECT_EQ(s.cell(r, c).fg, e2e::Color::indexed(7)) << r << "," << c;
+            EXPECT_EQ(s.cell(r, c).bg, e2e::Color::indexed(0)) << r << "," << c;
+        }
+    };
+    grey_on_black({{kTop, kLeft}, {kTop + 11, content_col(32)}, {kTop + 20, kLeft + 69}});
 
     s.send(keys::kDown);
     ASSERT_TRUE(s.wait_for_text("> JAK GRAC")) << s.screen();
     EXPECT_EQ(s.find("> JAK GRAC"), std::make_pair(kTop + 13, content_col(28)));
     EXPECT_FALSE(s.find("> GRAJ"));
+    grey_on_black({{kTop, kLeft}, {0, 0}, {kTop + 20, 100}, {55, 110}});
 
     for (int i = 0; i < 3; ++i) s.send(keys::kDown);
     ASSERT_TRUE(s.wait_for_text("> WYJSCIE")) << s.screen();
@@ -53,6 +62,81 @@ TEST(VellorstrandE2E, MainMenuIsABoxedScreenAndWyjscieEndsTheGame) {
     EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
     EXPECT_TRUE(s.find("MENU GLOWNE")) << "the menu stays on the screen";
     EXPECT_FALSE(s.alt_screen_used());
+}
+
+// The keys a terminal sends for F1, Home and the rest are whole keys the
+// menu does not know: none of them moves the marker, and the next arrow
+// moves it by one.
+TEST(VellorstrandE2E, KeysTheMenuDoesNotKnowMoveNothing) {
+    PtySession s({VELLORSTRAND_BIN});
+    ASSERT_TRUE(s.wait_for_text("> GRAJ")) << s.screen();
+    s.wait_stable();
+    const std::string menu = s.screen();
+    for (const char* key : {keys::kF1, keys::kHome, keys::kEnd, keys::kPageDown, keys::kF5, keys::kDelete,
+                            keys::kCtrlLeft, keys::kShiftTab, "\xC3\xA9", "\x1b[200~", "\x1b[<0;5;5M"}) {
+        s.send(key);
+        s.wait_stable(60);
+        EXPECT_EQ(s.screen(), menu) << "after " << e2e::visible(key);
+    }
+    s.send(keys::kDown);
+    ASSERT_TRUE(s.wait_for_text("> JAK GRAC")) << s.screen();
+}
+
+// The nickname's confirmation reads one key code at a time: an arrow typed
+// with the name gives its prefix there (no Enter: the prompt comes again),
+// and its second code to the next confirmation, which refuses too.
+TEST(VellorstrandE2E, AnArrowTypedAtTheNicknameConfirmationRefusesTwice) {
+    PtySession s({VELLORSTRAND_BIN});
+    ASSERT_TRUE(s.wait_for_text("> GRAJ")) << s.screen();
+    s.send(keys::kEnter);
+    ASSERT_TRUE(s.wait_for_text("Podaj swoj nickname:")) << s.screen();
+    s.send(std::string("bob\r") + keys::kUp);
+    ASSERT_TRUE(s.wait_for([&] { return s.find("Podaj swoj nickname:") && !s.find("bob"); })) << s.screen();
+    s.send("ala\r");
+    ASSERT_TRUE(s.wait_for([&] { return s.find("Podaj swoj nickname:") && !s.find("ala"); })) << s.screen();
+    s.send("ola\r");
+    ASSERT_TRUE(s.wait_for_text("ola")) << s.screen();
+    ASSERT_TRUE(s.wait_for_text("> Zatwierdz")) << s.screen();
+    s.send(keys::kEnter);
+    ASSERT_TRUE(s.wait_for_text("Mag Ognia")) << "on to the classes\n" << s.screen();
+    const std::string& out = s.raw_output();
+    size_t prompts = 0;
+    for (size_t at = out.find("Podaj swoj nickname:"); at != std::string::npos;
+         at = out.find("Podaj swoj nickname:", at + 1))
+        ++prompts;
+    EXPECT_EQ(prompts, 3u);
+}
+
+// In a window smaller than the largest screen a notice says so; the game
+// starts once the window is large enough, or at a key, which goes no further.
+TEST(VellorstrandE2E, ASmallWindowGetsANoticeUntilItGrowsOrAKeyIsPressed) {
+    e2e::SessionOptions small;
+    small.rows = 24;
+    small.cols = 80;
+    {
+        PtySession s({VELLORSTRAND_BIN}, small);
+        ASSERT_TRUE(s.wait_for_text("Okno terminala jest za male: potrzeba 108x42, jest 80x24.")) << s.screen();
+        EXPECT_TRUE(s.find("Powieksz okno albo nacisnij klawisz, aby grac mimo to."));
+        s.resize(30, 100);
+        ASSERT_TRUE(s.wait_for_text("potrzeba 108x42, jest 100x30.")) << "the notice follows the size\n" << s.screen();
+        s.resize(45, 110);
+        ASSERT_TRUE(s.wait_for_text("> GRAJ")) << s.screen();
+        EXPECT_FALSE(s.find("Okno terminala"));
+        s.resize(50, 115);
+        s.wait_stable();
+        EXPECT_TRUE(s.find("> GRAJ")) << "drawn again in the new size\n" << s.screen();
+    }
+    {
+        PtySession s({VELLORSTRAND_BIN}, small);
+        ASSERT_TRUE(s.wait_for_text("Okno terminala jest za male")) << s.screen();
+        s.send(keys::kDown);
+        ASSERT_TRUE(s.wait_for_text("> GRAJ")) << s.screen();  // the menu's top is above the window
+        s.wait_stable();
+        EXPECT_TRUE(s.find("> GRAJ")) << "the key that started the game moved nothing\n" << s.screen();
+        EXPECT_FALSE(s.find("Okno terminala"));
+        s.send(keys::kDown);
+        EXPECT_TRUE(s.wait_for_text("> JAK GRAC")) << s.screen();
+    }
 }
 
 TEST(VellorstrandE2E, SignalsAtTheMenuLeaveTheTerminalAsFound) {

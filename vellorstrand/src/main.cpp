@@ -1,7 +1,8 @@
 #include "console/console.h"
 #include "loop.h"
+#include "screen.h"
 
 int main() {
-    console::open();
+    console::open(kLargestScreen);
     return vellorstrand_main();
 }

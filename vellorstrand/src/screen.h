@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+
+// The largest screen: the blacksmith's shop is the widest, the class cards
+// the tallest. A smaller window gets a notice at the start.
+constexpr console::ScreenSize kLargestScreen{108, 42};
+
 // Box-drawing characters, single bytes of the console code page.
 extern char a1;  // horizontal line
 extern char a2;  // top-left corner

@@ -11,6 +11,7 @@
 
 #include "console/script.h"
 #include "console/soak.h"
+#include "screen.h"
 #include "loop.h"
 
 using console::script::Result;
@@ -101,6 +102,7 @@ TEST_P(Soak, RandomKeysAndWordsAlwaysEndCleanly) {
         const Result r = soak::play(&vellorstrand_main, seed, script);
         const std::string how = ending(r);
         ASSERT_TRUE(soak::ended_cleanly(r, how, seed, script));
+        EXPECT_TRUE(soak::screens_fit(r, kLargestScreen, seed));
         ++endings[how];
         for (const Reach& reach : kReaches)
             if (reached(r, reach)) ++reaches[reach.what];

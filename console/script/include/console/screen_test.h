@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/console.h"
 #include "console/script.h"
 
 namespace console::script {
@@ -94,6 +95,36 @@ inline ::testing::AssertionResult SameScreen(const std::string& actual,
            << "  expected: " << show(want, line) << "\n"
            << "  actual:   " << show(got, line) << "\n"
            << "actual screen:\n" << actual;
+}
+
+// The cells a screen (UTF-8, one glyph a cell) takes: its longest row, and
+// its rows, counting the row the cursor stands on after a last line break.
+inline ScreenSize screen_size(const std::string& screen) {
+    ScreenSize size{0, 1};
+    int column = 0;
+    for (unsigned char c : screen) {
+        if (c == '\n') {
+            ++size.rows;
+            column = 0;
+        } else if ((c & 0xC0) != 0x80) {
+            if (++column > size.columns) size.columns = column;
+        }
+    }
+    return size;
+}
+
+// The largest columns and rows among the expected-screen files in a folder,
+// colour marks ("{c<attr>}") left out.
+inline ScreenSize largest_expected_screen(const std::string& folder) {
+    ScreenSize largest;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string text = read_file(entry.path().string());
+        for (std::size_t at; (at = text.find("{c")) != std::string::npos;) text.erase(at, text.find('}', at) - at + 1);
+        const ScreenSize s = screen_size(text);
+        if (s.columns > largest.columns) largest.columns = s.columns;
+        if (s.rows > largest.rows) largest.rows = s.rows;
+    }
+    return largest;
 }
 
 }  // namespace console::script

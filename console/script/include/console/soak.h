@@ -89,4 +89,17 @@ inline ::testing::AssertionResult ended_cleanly(const Result& r, const std::stri
            << r.screen();
 }
 
+// Every screen the run drew fits in `size`: no row wider, no more rows (the
+// screens a game writes without clearing between them count as one).
+inline ::testing::AssertionResult screens_fit(const Result& r, ScreenSize size, unsigned seed) {
+    for (const std::string& screen : r.screens()) {
+        const ScreenSize s = screen_size(screen);
+        if (s.columns > size.columns || s.rows > size.rows)
+            return ::testing::AssertionFailure() << "seed " << seed << ": a screen of " << s.columns << "x"
+                                                 << s.rows << " in a window of " << size.columns << "x"
+                                                 << size.rows << ":\n" << screen;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace console::script::soak
