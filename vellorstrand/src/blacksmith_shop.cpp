@@ -7,7 +7,7 @@
 #include "hero.h"
 #include "shop_rules.h"
 #include "shops.h"
-#include "keys.h"
+#include "key_codes.h"
 
 
 namespace {

@@ -10,7 +10,7 @@
 #include "interiors.h"
 #include "screen.h"
 #include "shops.h"
-#include "keys.h"
+#include "key_codes.h"
 
 
 int magik = 1, pomoc = 1, rozmowa = 1, wymiana = 1;

@@ -2,7 +2,7 @@
 // opponents. Each opponent is described by a row of globals it points into.
 #pragma once
 
-#include "keys.h"
+#include "key_codes.h"
 
 // Where a grid position lives: a pair of globals and the cell to write there.
 struct GridCell {

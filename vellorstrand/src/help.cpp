@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "keys.h"
+#include "key_codes.h"
 #include "menu.h"
 #include "screen.h"
 

@@ -65,10 +65,15 @@ void print_status_lines() {
 
 }  // namespace
 
+// 20 points of health per point of vitality on a base of 30, 5 of focus per
+// point of focus on 50, 5 of stamina per point of stamina on 55.
+Maxima hero_maxima() { return {20 * witalnosc + 30, 5 * skupienie + 50, 5 * kondycja + 55}; }
+
 void rodzaj_klasy() {
-    hp1 = hp = 20 * witalnosc + 30;
-    ps1 = ps = 5 * skupienie + 50;
-    pk1 = pk = 5 * kondycja + 55;
+    const Maxima full = hero_maxima();
+    hp1 = hp = full.health;
+    ps1 = ps = full.focus;
+    pk1 = pk = full.stamina;
 
     if (klasa1 == kMage)
         class_damage(ap, wiara, kw, kwo, km, kmo, kh, kho);
@@ -89,7 +94,7 @@ void rodzaj_klasy() {
     }
 
     // Health is pinned by the curse only while vitality is still at 1.
-    if (witalnosc > 1) hp = 20 * (witalnosc - 1) + 50;
+    if (witalnosc > 1) hp = full.health;
 
     print_status_lines();
 }

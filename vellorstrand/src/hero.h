@@ -28,6 +28,15 @@ extern int skill;
 extern int gg, pp;
 extern char um;
 
+// The maxima of health, focus and stamina that the hero's vitality, focus
+// and stamina attributes give.
+struct Maxima {
+    int health;   // "PZ"
+    int focus;    // "PS"
+    int stamina;  // "PK"
+};
+Maxima hero_maxima();
+
 // Recomputes maxima and damage, restores the hero, applies the curse and at
 // most one level-up, and prints the status lines under a map.
 void rodzaj_klasy();

@@ -216,10 +216,12 @@ void bed() {
                   << " s";
         console::sleep_ms(1000);
     }
+    // The curse lifted; the hero wakes with health, focus and stamina full.
     smierc = 0;
-    hp = 20 * witalnosc + 30;
-    ps = 5 * skupienie + 50;
-    pk = 5 * kondycja + 55;
+    const Maxima full = hero_maxima();
+    hp = full.health;
+    ps = full.focus;
+    pk = full.stamina;
     px = 3;
     py = 1;
 }

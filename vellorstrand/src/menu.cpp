@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "keys.h"
+#include "key_codes.h"
 #include "loop.h"
 
 int main_menu = 1;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "keys.h"
+#include "key_codes.h"
 #include "hero.h"
 #include "loop.h"
 #include "screen.h"

@@ -30,6 +30,11 @@ const Meeting kSamsonWithScaleAndGold{[] {
                                           a = 25000;
                                       },
                                       at_samson};
+const Meeting kSamsonWithScaleShortOfGold{[] {
+                                              smocza_l = 1;
+                                              a = 24999;
+                                          },
+                                          at_samson};
 const Meeting kJackFirst{[] {}, at_jack};
 const Meeting kJackOfferAgain{[] {
                                   cow = 0;
@@ -173,6 +178,18 @@ TEST(dialogues, SamsonBeforeThePortalAtEveryVisit) {
     EXPECT_EQ(long_pauses(r), std::vector<int>(2, 5000));
     EXPECT_SCREEN(screen_during_sleep(r, 5000, 1), fixture("samson_before_portal.txt"));
     EXPECT_SCREEN(screen_during_sleep(r, 5000, 2), fixture("samson_before_portal.txt"));
+    ASSERT_EQ(dumps(r).size(), 1u);
+    EXPECT_EQ(dumps(r)[0], "talk: samson 1 1 1 | jack 0 1 1 1 0 1 | merchant 1 0 1 | at 9,9 15,5 1,5");
+}
+
+// The scale with 24999 gold: no menu and not the words before the portal,
+// but the gold still missing, and the hero back on the floor below.
+TEST(dialogues, SamsonAsksForMoreGoldAtEveryVisit) {
+    const auto r = meet(kSamsonWithScaleShortOfGold, "");
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(long_pauses(r), std::vector<int>(2, 5000));
+    EXPECT_SCREEN(screen_during_sleep(r, 5000, 1), fixture("tower_samson_missing_gold.txt"));
+    EXPECT_SCREEN(screen_during_sleep(r, 5000, 2), fixture("tower_samson_missing_gold.txt"));
     ASSERT_EQ(dumps(r).size(), 1u);
     EXPECT_EQ(dumps(r)[0], "talk: samson 1 1 1 | jack 0 1 1 1 0 1 | merchant 1 0 1 | at 9,9 15,5 1,5");
 }

@@ -1,5 +1,6 @@
-// Helpers for the fight scenarios: predicting the rolls of an action from the
-// virtual clock, and reading the game's state back after a scripted run.
+// Helpers for the fight scenarios: the C library's draws for a second of the
+// virtual clock (the premise of the numbers the tests expect), and reading
+// the game's state back after a scripted run.
 #pragma once
 
 #include <cstdlib>
@@ -22,7 +23,9 @@ namespace fight_scenario {
 constexpr long long kStartTime = 1'700'000'000;
 
 // The draws an action begun in second `seed` makes: the hero's blow first,
-// the counter-blow next (a potion's counter-blow is the first).
+// the counter-blow next (a potion's counter-blow is the first). The tests
+// write their expected numbers down; they check these draws only to state
+// what those numbers rest on.
 struct Rolls {
     int first;
     int second;
@@ -33,13 +36,6 @@ inline Rolls rolls_at(long long seed) {
     const int first = std::rand();
     const int second = std::rand();
     return {first, second};
-}
-
-// The first start time from kStartTime on whose rolls satisfy `wanted`.
-template <class Pred>
-long long time_where(Pred wanted) {
-    for (long long t = kStartTime;; ++t)
-        if (wanted(rolls_at(t))) return t;
 }
 
 // Virtual second in which the n-th key code (1-based) was read.

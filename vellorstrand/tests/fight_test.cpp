@@ -37,9 +37,6 @@ struct Scenario {
 
 Scenario g_setup;
 
-const int kRivalArmour[] = {25, 40, 65, 75, 90};
-const int kRivalDamage[] = {25, 50, 70, 80, 90};
-
 void apply(const Scenario& s) {
     klasa1 = s.klasa;
     if (s.klasa == 2) {
@@ -173,10 +170,6 @@ TEST(FightScreen, CursorClampsAtBothEndsAndMovesOneEntryPerArrow) {
 
 // ---------------------------------------------------------------- the actions
 
-constexpr int kBase[] = {5, 5, 10};
-constexpr int kFloor[] = {5, 5, 10};
-constexpr int kCost[] = {5, 20, 15};
-
 // The default scenario with some of its values changed.
 template <class Change>
 Scenario with(Change change) {
@@ -185,23 +178,42 @@ Scenario with(Change change) {
     return s;
 }
 
+// The seconds the actions begin in, and what rand() draws after srand() with
+// them: the blow's draw first, the counter-blow's next (a potion's
+// counter-blow takes the first).
+constexpr long long kSecond238 = kStartTime + 238;
+constexpr Rolls kDrawsAtStart = {280491303, 626398474};
+constexpr Rolls kDrawsAt238 = {1997161438, 238504035};
+
+// One action and everything it leaves, worked out by hand from the fight
+// engine's formulas: the blow (draw mod D) + base - armour / 10, raised to
+// the attack's floor; the counter-blow (draw mod damage) + 5 - pancerz / 5,
+// not below 0. Rival 1 has 80 hit points, armour 25 and damage 25; rival 5
+// 900, 90 and 90.
 struct ActionCase {
     const char* name;
     Scenario setup;
-    bool (*wanted)(Rolls);  // picks the second the action begins in; null: any
-    bool floored;           // the armour brings the blow down to its floor
+    long long start;
+    Rolls draws;
+    int blow;          // zadane_obrazenia
+    int counter;       // obrazenia_rywala
+    int health;        // hp afterwards
+    int resource;      // focus or stamina afterwards
+    int rival_hp;      // the rival's hit points afterwards
+    int heal_potions;  // held afterwards
+    int focus_potions;
+    const char* dealt;   // the lines printed under the fight screen
+    const char* potion;  // null after an attack
+    const char* answer;
 };
-
-bool any_roll(Rolls) { return true; }
-// Against armour 90 (the blow loses 9) with a damage value of 20.
-bool low_roll(Rolls r) { return r.first % 20 <= 4; }
-// Against rival 1 with a damage value of 25: a blow of 16 (13 + 5 - 2) and a
-// counter-blow of 15 (10 + 5).
-bool blow_16_counter_15(Rolls r) { return r.first % 25 == 13 && r.second % 25 == 10; }
 
 TEST(FightActions, AttacksAndPotionsCostDealAndAreAnswered) {
     const ActionCase cases[] = {
-        {"mage plain attack", with([](Scenario&) {}), any_roll, false},
+        // 280491303 mod 25 = 3: 3 + 5 - 2 = 6; 626398474 mod 25 = 24: 29.
+        {"mage plain attack", with([](Scenario&) {}), kStartTime, kDrawsAtStart,
+         6, 29, 90 - 29, 60 - 5, 80 - 6, 0, 0,
+         "Zadales 6 obrazen.", nullptr, "Otrzymales 29 obrazen."},
+        // mod 30 = 3: 3 + 5 - 2 = 6, half of it healed: 100 - 29 + 3.
         {"warrior second attack heals half the blow",
          with([](Scenario& s) {
              s.klasa = 2;
@@ -211,21 +223,36 @@ TEST(FightActions, AttacksAndPotionsCostDealAndAreAnswered) {
              s.health_max = 130;
              s.cursor = 2;
          }),
-         any_roll, false},
+         kStartTime, kDrawsAtStart, 6, 29, 74, 70 - 20, 74, 0, 0,
+         "Zadales 6 obrazen.", nullptr, "Otrzymales 29 obrazen. Uleczyles sie 3."},
+        // mod 40 = 23: 23 + 10 - 2 = 31.
         {"archer third attack",
          with([](Scenario& s) {
              s.klasa = 3;
              s.damage = 40;
              s.cursor = 3;
          }),
-         any_roll, false},
+         kStartTime, kDrawsAtStart, 31, 29, 61, 60 - 15, 80 - 31, 0, 0,
+         "Zadales 31 obrazen.", nullptr, "Otrzymales 29 obrazen."},
+        // Rival 5: mod 20 = 3: 3 + 5 - 9 = -1, raised to 5; 626398474 mod 90 = 4: 9.
         {"plain attack raised to its floor of 5",
          with([](Scenario& s) {
              s.damage = 20;
              s.health = s.health_max = 200;
              s.rival = 5;
          }),
-         low_roll, true},
+         kStartTime, kDrawsAtStart, 5, 9, 191, 55, 895, 0, 0,
+         "Zadales 5 obrazen.", nullptr, "Otrzymales 9 obrazen."},
+        {"second attack raised to its floor of 5",
+         with([](Scenario& s) {
+             s.damage = 20;
+             s.health = s.health_max = 200;
+             s.cursor = 2;
+             s.rival = 5;
+         }),
+         kStartTime, kDrawsAtStart, 5, 9, 200 - 9 + 2, 40, 895, 0, 0,
+         "Zadales 5 obrazen.", nullptr, "Otrzymales 9 obrazen. Uleczyles sie 2."},
+        // 3 + 10 - 9 = 4, raised to 10.
         {"third attack raised to its floor of 10",
          with([](Scenario& s) {
              s.klasa = 2;
@@ -234,47 +261,61 @@ TEST(FightActions, AttacksAndPotionsCostDealAndAreAnswered) {
              s.cursor = 3;
              s.rival = 5;
          }),
-         low_roll, true},
+         kStartTime, kDrawsAtStart, 10, 9, 191, 45, 890, 0, 0,
+         "Zadales 10 obrazen.", nullptr, "Otrzymales 9 obrazen."},
+        // The armour takes 30 of a counter-blow of 29.
         {"armour takes the whole counter-blow and the heal still comes",
          with([](Scenario& s) {
-             s.armour = 150;  // takes 30, the rival's blow is at most 29
+             s.armour = 150;
              s.cursor = 2;
          }),
-         any_roll, false},
+         kStartTime, kDrawsAtStart, 6, 0, 90 - 0 + 3, 40, 74, 0, 0,
+         "Zadales 6 obrazen.", nullptr, "Otrzymales 0 obrazen. Uleczyles sie 3."},
+        // 1997161438 mod 25 = 13: 13 + 5 - 2 = 16; 238504035 mod 25 = 10: 15.
         {"the heal counts before the next pass looks at health: 10 - 15 + 8 leaves 3",
          with([](Scenario& s) {
              s.health = 10;
              s.cursor = 2;
          }),
-         blow_16_counter_15, false},
+         kSecond238, kDrawsAt238, 16, 15, 3, 40, 64, 0, 0,
+         "Zadales 16 obrazen.", nullptr, "Otrzymales 15 obrazen. Uleczyles sie 8."},
+        // The armour takes 10 of 29.
         {"armour takes part of the counter-blow",
-         with([](Scenario& s) { s.armour = 50; }), any_roll, false},
+         with([](Scenario& s) { s.armour = 50; }), kStartTime, kDrawsAtStart,
+         6, 19, 71, 55, 74, 0, 0,
+         "Zadales 6 obrazen.", nullptr, "Otrzymales 19 obrazen."},
+        // 3 + 10 - 2 = 11.
         {"attack with exactly its cost spends the resource to 0",
          with([](Scenario& s) {
              s.resource = 15;
              s.cursor = 3;
          }),
-         any_roll, false},
+         kStartTime, kDrawsAtStart, 11, 29, 61, 0, 69, 0, 0,
+         "Zadales 11 obrazen.", nullptr, "Otrzymales 29 obrazen."},
+        // The counter-blow takes the first draw: 280491303 mod 25 = 3: 8.
         {"health potion, then the counter-blow",
          with([](Scenario& s) {
              s.health = 30;
              s.heal_potions = 2;
              s.cursor = 4;
          }),
-         any_roll, false},
+         kStartTime, kDrawsAtStart, 0, 8, 30 + 50 - 8, 60, 80, 1, 0,
+         "Zadales 0 obrazen.", "Zdrowie + 50 ", "Otrzymales 8 obrazen."},
         {"health potion at the maximum is used up",
          with([](Scenario& s) {
              s.heal_potions = 1;
              s.cursor = 4;
          }),
-         any_roll, false},
+         kStartTime, kDrawsAtStart, 0, 8, 90 - 8, 60, 80, 0, 0,
+         "Zadales 0 obrazen.", "Zdrowie + 50 ", "Otrzymales 8 obrazen."},
         {"focus potion is capped at the maximum",
          with([](Scenario& s) {
              s.resource = 20;
              s.focus_potions = 1;
              s.cursor = 5;
          }),
-         any_roll, false},
+         kStartTime, kDrawsAtStart, 0, 8, 82, 60, 80, 0, 0,
+         "Zadales 0 obrazen.", "Skupienie + 50 ", "Otrzymales 8 obrazen."},
         {"the warrior's focus potion refills stamina",
          with([](Scenario& s) {
              s.klasa = 2;
@@ -283,61 +324,36 @@ TEST(FightActions, AttacksAndPotionsCostDealAndAreAnswered) {
              s.focus_potions = 2;
              s.cursor = 5;
          }),
-         any_roll, false},
+         kStartTime, kDrawsAtStart, 0, 8, 82, 60, 80, 0, 1,
+         "Zadales 0 obrazen.", "Skupienie + 50 ", "Otrzymales 8 obrazen."},
     };
 
     for (const ActionCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Scenario& s = c.setup;
-        const long long start = time_where(c.wanted);
-        const Rolls rolls = rolls_at(start);
-        const Result r = fight(s, "{enter}", start);
-        ASSERT_EQ(second_of_key(r, start, 1), start);
+        // The numbers above rest on the C library's generator.
+        ASSERT_EQ(rolls_at(c.start).first, c.draws.first);
+        ASSERT_EQ(rolls_at(c.start).second, c.draws.second);
+        const Result r = fight(s, "{enter}", c.start);
+        ASSERT_EQ(second_of_key(r, c.start, 1), c.start);
         const State st = final_state(r);
 
-        const int opponent_armour = kRivalArmour[s.rival - 1];
-        const int opponent_damage = kRivalDamage[s.rival - 1];
-        const int opponent_hp = s.rival_hp >= 0 ? s.rival_hp : *rival_hp(s.rival);
-        const bool potion = s.cursor >= 4;
-
-        int blow = 0;
-        if (!potion) {
-            const int i = s.cursor - 1;
-            blow = std::max(rolls.first % s.damage + kBase[i] - opponent_armour / 10, kFloor[i]);
-            if (c.floored) {
-                EXPECT_EQ(blow, kFloor[i]);
-            }
-        }
-        const int counter_roll = potion ? rolls.first : rolls.second;
-        const int counter = std::max(counter_roll % opponent_damage + 5 - s.armour / 5, 0);
-        const bool heals = s.cursor == 2;
-
-        int health = s.health;
-        int resource = s.resource;
-        if (s.cursor == 4) health = std::min(health + 50, s.health_max);
-        if (s.cursor == 5) resource = std::min(resource + 50, s.maximum);
-        if (!potion) resource -= kCost[s.cursor - 1];
-        health -= counter;
-        if (heals) health += blow / 2;
-
-        EXPECT_EQ(st.at("zadane_obrazenia"), blow);
-        EXPECT_EQ(st.at("obrazenia_rywala"), counter);
-        EXPECT_EQ(st.at("hp"), health);
-        EXPECT_EQ(resource_of(st, s.klasa), resource);
+        EXPECT_EQ(st.at("zadane_obrazenia"), c.blow);
+        EXPECT_EQ(st.at("obrazenia_rywala"), c.counter);
+        EXPECT_EQ(st.at("hp"), c.health);
+        EXPECT_EQ(resource_of(st, s.klasa), c.resource);
         EXPECT_EQ(resource_of(st, s.klasa == 2 ? 1 : 2), 999);
-        EXPECT_EQ(st.at("mikstura_leczenia"), s.heal_potions - (s.cursor == 4));
-        EXPECT_EQ(st.at("mikstura_skupienia"), s.focus_potions - (s.cursor == 5));
-        EXPECT_EQ(st.at("hprywal" + std::to_string(s.rival)), opponent_hp - blow);
+        EXPECT_EQ(st.at("mikstura_leczenia"), c.heal_potions);
+        EXPECT_EQ(st.at("mikstura_skupienia"), c.focus_potions);
+        EXPECT_EQ(st.at("hprywal" + std::to_string(s.rival)), c.rival_hp);
         EXPECT_EQ(st.at("rywal" + std::to_string(s.rival)), 6);  // the fight goes on
         EXPECT_EQ(st.at("smierc"), 0);
 
         // What the action prints under the fight screen, and its two pauses.
         const std::string indent(10, ' ');
-        std::string expected = indent + "Zadales " + std::to_string(blow) + " obrazen.\n\n";
-        if (s.cursor == 4) expected += indent + "Zdrowie + 50 \n\n";
-        if (s.cursor == 5) expected += indent + "Skupienie + 50 \n\n";
-        expected += "\n" + indent + "Otrzymales " + std::to_string(counter) + " obrazen.";
-        if (heals) expected += " Uleczyles sie " + std::to_string(blow / 2) + ".";
+        std::string expected = indent + c.dealt + "\n\n";
+        if (c.potion) expected += indent + c.potion + "\n\n";
+        expected += "\n" + indent + c.answer;
         const std::string action_screen = r.screens().at(1);
         const std::string menu_end = "Punktow skupienia.\n\n\n\n";
         EXPECT_EQ(action_screen.substr(action_screen.find(menu_end) + menu_end.size()), expected);
@@ -385,9 +401,10 @@ TEST(FightActions, SecondAttackMayHealAboveTheMaximumAndAPotionCapsItAgain) {
     s.cursor = 2;
     s.heal_potions = 1;
     s.rival = 5;
-    const long long start = time_where(low_roll);
-    // The second attack, then down twice to the health potion and drink it.
-    const Result r = fight(s, "{enter}PP{enter}", start);
+    // The second attack at the start second: 280491303 mod 20 = 3, 3 + 5 - 9
+    // raised to 5, of which 2 are healed, and the armour takes the whole
+    // counter-blow: 90 + 2. Then down twice to the health potion and drink it.
+    const Result r = fight(s, "{enter}PP{enter}", kStartTime);
     EXPECT_SCREEN(r.screen_at_key(2), FIXTURE_DIR "/fight_heal_above_maximum.txt");
     const State st = final_state(r);
     EXPECT_EQ(st.at("hp"), 90);
@@ -546,8 +563,10 @@ TEST(FightEnd, ADeathCostsATenthOfTheGoldCursesAndWakesTheHeroInHisHouse) {
     EXPECT_EQ(st.at("py"), 0);
     EXPECT_EQ(st.at("ax"), 10);
     EXPECT_EQ(st.at("ay"), 6);
-    // Nothing else changes: the rival keeps its wounds, the hero his things.
-    EXPECT_EQ(st.at("hprywal2"), 200 - st.at("zadane_obrazenia"));
+    // Nothing else changes: the rival keeps its wounds (280491303 mod 25 = 3,
+    // 3 + 5 - 4 raised to 5), the hero his things.
+    EXPECT_EQ(st.at("zadane_obrazenia"), 5);
+    EXPECT_EQ(st.at("hprywal2"), 195);
     EXPECT_EQ(st.at("lx"), 20);
     EXPECT_EQ(st.at("ly"), 10);
     EXPECT_EQ(st.at("mikstura_leczenia"), 3);
@@ -592,10 +611,13 @@ TEST(FightStart, ANewGamesFirstFightRollsAgainstTheDamageItsMapsComputed) {
     ASSERT_TRUE(r.end_of_input) << r.screen();
     const int attack_key = static_cast<int>(r.keys().size());
     EXPECT_SCREEN(r.screen_at_key(attack_key), FIXTURE_DIR "/fight_first_rival.txt");
+    // Only the talk screen's 50 ms and the fight screen's 100 ms pass before
+    // the attack key, so the attack begins in the start second: 280491303 mod 25 = 3, and
+    // 3 + 5 - 25 / 10 = 6 of rival 1's 80 hit points.
+    ASSERT_EQ(second_of_key(r, kStartTime, attack_key), kStartTime);
     const State st = final_state(r);
-    const Rolls rolls = rolls_at(second_of_key(r, kStartTime, attack_key));
-    const int blow = std::max(rolls.first % 25 + 5 - 25 / 10, 5);
-    EXPECT_EQ(st.at("hprywal1"), 80 - blow);
+    EXPECT_EQ(st.at("zadane_obrazenia"), 6);
+    EXPECT_EQ(st.at("hprywal1"), 74);
     EXPECT_EQ(st.at("ps"), 55);
 }
 

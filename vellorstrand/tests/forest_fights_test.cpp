@@ -37,6 +37,7 @@ const Foe kBandits = {"bandits", &bandyci, &hpbandyci, 16, 23, 16, 22, 2000, 500
 const Foe* g_foe = &kOgre;
 int g_klasa = 1;
 int g_hero_hp = 500;
+int g_hero_damage = 25;
 int g_state = 1;
 int g_hit_points = -1;
 int g_greeting = 1;
@@ -55,7 +56,7 @@ void stay_on_cell() {
 int visit_foe() {
     report_state_at_exit();
     klasa1 = g_klasa;
-    ap = ad = 25;
+    ap = ad = g_hero_damage;
     hp = hp1 = g_hero_hp;
     ps = ps1 = pk = pk1 = 60;
     a = 1000;
@@ -129,9 +130,13 @@ TEST(ForestFights, TheOgreGreetsOnceAndAfterADeathWaitsWithTheWoundsItTook) {
     EXPECT_EQ(r.sleeps(), (std::vector<int>{3000, 100, 1000, 1000, 1000, 100}));
     const State st = final_state(r);
     EXPECT_EQ(st.at("ogr"), 1);
-    EXPECT_EQ(st.at("hpogr"), 400 - st.at("zadane_obrazenia"));
+    // The attack began after the greeting's 3 s and the fight screen's 100 ms,
+    // in the start second + 3, whose first draw is 1513833229: mod 25 = 4,
+    // and 4 + 5 - 60 / 10 is raised to 5.
+    EXPECT_EQ(st.at("zadane_obrazenia"), 5);
+    EXPECT_EQ(st.at("hpogr"), 395);
     // The second visit's screen shows the ogre's remaining hit points.
-    EXPECT_NE(r.screen().find("PZ:" + std::to_string(st.at("hpogr")) + "\n"), std::string::npos);
+    EXPECT_NE(r.screen().find("PZ:395\n"), std::string::npos);
 }
 
 TEST(ForestFights, AWinPaysAndStepsTheHeroOffAndOnlyTheOgreGivesTheScale) {
@@ -153,6 +158,40 @@ TEST(ForestFights, AWinPaysAndStepsTheHeroOffAndOnlyTheOgreGivesTheScale) {
     }
 }
 
+// One plain attack of an archer with damage 40 in the start second, whose
+// draws are 280491303 and 626398474: each foe's armour takes its tenth from
+// the blow (280491303 mod 40 = 23, 23 + 5 - armour / 10) and its damage
+// shapes the counter-blow (626398474 mod damage + 5).
+TEST(ForestFights, EachFoesArmourAndDamageShapeTheBlowsExchanged) {
+    struct Case {
+        const Foe* foe;
+        const char* hit_points;
+        int blow;
+        int counter;
+        int hit_points_left;
+    };
+    const Case cases[] = {
+        // Ogre: hit points 400, armour 60, damage 70 (626398474 mod 70 = 44).
+        {&kOgre, "hpogr", 22, 49, 378},
+        // Bandits: 200, 20, 50 (mod 50 = 24).
+        {&kBandits, "hpbandyci", 26, 29, 174},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.foe->name);
+        g_klasa = 3;
+        g_hero_damage = 40;
+        const Result r = visit(*c.foe, "{enter}");
+        g_hero_damage = 25;
+        EXPECT_EQ(second_of_key(r, kStartTime, 1), kStartTime);
+        const State st = final_state(r);
+        EXPECT_EQ(st.at("zadane_obrazenia"), c.blow);
+        EXPECT_EQ(st.at("obrazenia_rywala"), c.counter);
+        EXPECT_EQ(st.at("hp"), 500 - c.counter);
+        EXPECT_EQ(st.at(c.hit_points), c.hit_points_left);
+        EXPECT_EQ(c.foe == &kOgre ? st.at("ogr") : st.at("bandyci"), 1);  // the fight goes on
+    }
+}
+
 TEST(ForestFights, ADeathSendsTheHeroHomeAndLeavesTheOpponentReady) {
     for (const Foe* foe : {&kOgre, &kBandits}) {
         SCOPED_TRACE(foe->name);
@@ -163,8 +202,9 @@ TEST(ForestFights, ADeathSendsTheHeroHomeAndLeavesTheOpponentReady) {
         EXPECT_SCREEN(without_probe(r.screen()), FIXTURE_DIR "/fight_death.txt");
         const State st = final_state(r);
         EXPECT_EQ(foe == &kOgre ? st.at("ogr") : st.at("bandyci"), 1);
-        EXPECT_EQ(foe == &kOgre ? st.at("hpogr") : st.at("hpbandyci"),
-                  (foe == &kOgre ? 400 : 200) - st.at("zadane_obrazenia"));
+        // 280491303 mod 25 = 3: against the ogre 3 + 5 - 6, raised to 5, against
+        // the bandits 3 + 5 - 2 = 6.
+        EXPECT_EQ(foe == &kOgre ? st.at("hpogr") : st.at("hpbandyci"), foe == &kOgre ? 395 : 194);
         EXPECT_EQ(st.at("a"), 900);
         EXPECT_EQ(st.at("smierc"), 1);
         EXPECT_EQ(st.at("smocza_l"), 0);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/screen_test.h"
@@ -122,12 +124,23 @@ TEST(interiors, TheBedCountsDownNinetyOneSecondsAndLiftsTheCurse) {
     ASSERT_EQ(countdown.size(), 91u);
     EXPECT_SCREEN(countdown.front(), FIXTURE_DIR "/house_bed_first.txt");
     EXPECT_SCREEN(countdown.back(), FIXTURE_DIR "/house_bed_last.txt");
-    for (int n = 90; n >= 0; --n) {
-        const std::string left = "Pozostalo: " + std::to_string(n / 60) + " min " +
-                                 std::to_string(n % 60) + " s";
-        const std::string& screen = countdown[90 - n];
-        EXPECT_EQ(screen.substr(screen.size() - left.size()), left);
+    // Screen i shows 90 - i seconds left, as minutes and seconds.
+    const std::pair<int, const char*> left[] = {
+        {0, "Pozostalo: 1 min 30 s"},  {1, "Pozostalo: 1 min 29 s"}, {29, "Pozostalo: 1 min 1 s"},
+        {30, "Pozostalo: 1 min 0 s"},  {31, "Pozostalo: 0 min 59 s"}, {81, "Pozostalo: 0 min 9 s"},
+        {89, "Pozostalo: 0 min 1 s"},  {90, "Pozostalo: 0 min 0 s"},
+    };
+    const auto last_line = [](const std::string& screen) {
+        return screen.substr(screen.rfind('\n') + 1);
+    };
+    for (const auto& [i, text] : left) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(last_line(countdown[i]), std::string(20, ' ') + text);
     }
+    // Each of the 91 screens shows a time of its own.
+    std::set<std::string> shown;
+    for (const std::string& screen : countdown) shown.insert(last_line(screen));
+    EXPECT_EQ(shown.size(), 91u);
     // The hero wakes on (3,1), in full health although he went to bed cursed;
     // the key typed during the countdown is read only then.
     ASSERT_LT(after_countdown, screens.size());

@@ -1,6 +1,6 @@
-// Shared by the dialogue and shop scenarios: a stand-in for the world's
-// claims on the three talk cells, dumps of the state they leave, and ways to
-// pick out the screens a player saw.
+// Shared by the dialogue and shop scenarios: the hero put on the three talk
+// cells, the world's own chain run on them, dumps of the state they leave,
+// and ways to pick out the screens a player saw.
 #pragma once
 
 #include <iostream>
@@ -16,6 +16,8 @@
 #include "hero.h"
 #include "interiors.h"
 #include "shops.h"
+#include "world.h"
+#include "world_scenario.h"
 
 namespace talk_scenes {
 
@@ -30,41 +32,28 @@ inline std::string times(int n, const std::string& keys) {
     return out;
 }
 
-// Puts the hero on a character's talk cell, as a step onto it would.
-inline void at_samson() {
-    mx = 9;
-    my = 8;
-}
-inline void at_jack() {
-    kx = 8;
-    ky = 5;
-}
-inline void at_merchant() {
-    lx = 5;
-    ly = 4;
+// Puts the hero on a character's talk cell, as a step onto it would: on the
+// place's door in the town (so that the town walk leaves the pass to the
+// place) and on the talk cell in the place.
+inline void at_samson() { world_scenario::put_hero({world_scenario::Place::Tower, 9, 8}); }
+inline void at_jack() { world_scenario::put_hero({world_scenario::Place::Smithy, 8, 5}); }
+inline void at_merchant() { world_scenario::put_hero({world_scenario::Place::Forest, 5, 4}); }
+
+// A walk is the block of a place's floor: it reads the walking keys.
+inline bool is_walk(const PlaceBlock& block) {
+    const std::string name = block.name;
+    return name.size() >= 5 && name.compare(name.size() - 5, 5, " walk") == 0;
 }
 
-// One world pass as far as the talk cells go: the first block whose claim
-// holds runs. False when none claims it (the hero is back on the floor).
+// One pass of the world, as the game runs it, while the hero is at a talk
+// cell: false, and nothing runs, when the pass would go to a place's walk or
+// to no block at all (the hero is back on the floor).
 inline bool talk_pass() {
-    if (lx == 5 && ly == 4) {
-        if (kupiec_pomoc == 0 && kupiec_dialog == 1) return merchant_first_dialogue(), true;
-        if (kupiec_dialog == 3) return bow_shop(), true;
-        if (kupiec_pomoc == 1 && kupiec_dialog == 2) return merchant_short_dialogue(), true;
-    }
-    if (mx == 9 && my == 8) {
-        if (magik == 1 && pomoc == 1 && smocza_l == 0) return samson_first_menu(), true;
-        if (magik == 2 && pomoc == 1 && smocza_l == 0) return samson_story(), true;
-        if (magik == 4 && pomoc == 0 && smocza_l == 0) return samson_later_menu(), true;
-        if (magik == 3 && smocza_l == 0) return mage_shop(), true;
-        if (smocza_l == 1 && a > 24999) return samson_before_portal(), true;
-    }
-    const bool on_jack = kx == 8 && ky == 5;
-    if (on_jack && ciul == 0) return jack_first_menu(), true;
-    if (on_jack && ciul == 1) return jack_quest_offer(), true;
-    if ((on_jack && ciul == 4) || ciul == 5) return blacksmith_shop(), true;
-    if (on_jack && ciul == 3) return jack_second_menu(), true;
-    return false;
+    restamp_trigger_cells();
+    const PlaceBlock* block = claiming_block();
+    if (block == nullptr || is_walk(*block)) return false;
+    world_pass();
+    return true;
 }
 
 // Talks until the hero is back on the floor.
@@ -100,11 +89,6 @@ inline std::vector<std::string> dumps(const cs::Result& r) {
     return out;
 }
 
-// Text written between two events, in UTF-8.
-inline std::string render(const cs::Result& r, std::size_t begin, std::size_t end) {
-    return r.text_between(begin, end);
-}
-
 // The screen standing when the n-th pause of `ms` began (1-based), empty when
 // there was no such pause.
 inline std::string screen_during_sleep(const cs::Result& r, int ms, int n = 1) {
@@ -113,7 +97,7 @@ inline std::string screen_during_sleep(const cs::Result& r, int ms, int n = 1) {
     for (std::size_t i = 0; i < r.events.size(); ++i) {
         const cs::Event& e = r.events[i];
         if (e.kind == Kind::Clear) begin = i + 1;
-        if (e.kind == Kind::Sleep && e.a == ms && ++seen == n) return render(r, begin, i);
+        if (e.kind == Kind::Sleep && e.a == ms && ++seen == n) return r.text_between(begin, i);
     }
     return "";
 }
@@ -126,12 +110,12 @@ inline std::string seen_at_key(const cs::Result& r, int n) {
     for (std::size_t i = 0; i < r.events.size(); ++i) {
         const cs::Event& e = r.events[i];
         if (e.kind == Kind::Clear) {
-            if (!render(r, begin, i).empty()) shown_begin = begin, shown_end = i;
+            if (!r.text_between(begin, i).empty()) shown_begin = begin, shown_end = i;
             begin = i + 1;
         }
         if (e.kind == Kind::KeyRead && ++seen == n) {
-            if (!render(r, begin, i).empty()) return render(r, begin, i);
-            return render(r, shown_begin, shown_end);
+            if (!r.text_between(begin, i).empty()) return r.text_between(begin, i);
+            return r.text_between(shown_begin, shown_end);
         }
     }
     return "";
