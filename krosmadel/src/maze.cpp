@@ -76,10 +76,10 @@ Room room_at(int pos_row, int pos_col) {
 }
 
 void move(int move_key, int& pos_row, int& pos_col) {
-    if (move_key == 72) pos_row -= 1;
-    if (move_key == 80) pos_row += 1;
-    if (move_key == 75) pos_col -= 1;
-    if (move_key == 77) pos_col += 1;
+    if (move_key == console::key::kUp) pos_row -= 1;
+    if (move_key == console::key::kDown) pos_row += 1;
+    if (move_key == console::key::kLeft) pos_col -= 1;
+    if (move_key == console::key::kRight) pos_col += 1;
     if (pos_col > kGrid) pos_col -= 1;
     if (pos_col <= 0) pos_col += 1;
     if (pos_row > kGrid) pos_row -= 1;

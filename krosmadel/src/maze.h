@@ -18,9 +18,9 @@ bool is_room_line(int coordinate);
 // The room at a room cell.
 Room room_at(int pos_row, int pos_col);
 
-// Reads one key code into move_key and moves the position by it: 72 up,
-// 80 down, 75 left, 77 right (arrow codes, or capital H, P, K, M). A step
-// beyond the edge of the grid is undone.
+// Reads one key code into move_key and moves the position by it:
+// console::key::kUp, kDown, kLeft, kRight (the arrows' second codes, or
+// capital H, P, K, M). A step beyond the edge of the grid is undone.
 void key_step(int& move_key, int& pos_row, int& pos_col);
 
 // The same move for a key code already read.

@@ -56,9 +56,9 @@ void two_code_read(int& menu_key) {
 }
 
 void MENU(int& menu_choice, int& menu_key) {
-    while (menu_key != 13) {
-        if (menu_key == 75) menu_choice -= 1;
-        if (menu_key == 77) menu_choice += 1;
+    while (menu_key != console::key::kEnter) {
+        if (menu_key == console::key::kLeft) menu_choice -= 1;
+        if (menu_key == console::key::kRight) menu_choice += 1;
         if (menu_choice > 4) menu_choice = 1;
         if (menu_choice <= 0) menu_choice = 4;
         draw_title_menu(menu_choice);

@@ -44,8 +44,8 @@ void draw_options(int options_code) {
 
 // Left and right step a setting; either way it toggles, as there are only two.
 void step_setting(int& setting, int menu_key) {
-    if (menu_key == 75) setting -= 1;
-    if (menu_key == 77) setting += 1;
+    if (menu_key == console::key::kLeft) setting -= 1;
+    if (menu_key == console::key::kRight) setting += 1;
     if (setting > 2) setting = 1;
     if (setting <= 0) setting = 2;
 }
@@ -64,15 +64,15 @@ void options_screen(int& fights_setting, int& sounds_setting, int& options_curso
     for (;;) {
         if (options_cursor == 1) step_setting(fights_setting, menu_key);
         if (options_cursor == 2) step_setting(sounds_setting, menu_key);
-        if (menu_key == 72) options_cursor -= 1;
-        if (menu_key == 80) options_cursor += 1;
+        if (menu_key == console::key::kUp) options_cursor -= 1;
+        if (menu_key == console::key::kDown) options_cursor += 1;
         if (options_cursor > kReturnRow) options_cursor = 1;
         if (options_cursor <= 0) options_cursor = kReturnRow;
 
         options_code = options_code_for(options_cursor, fights_setting, sounds_setting);
         draw_options(options_code);
         // The confirming Enter draws the screen once more before it is cleared.
-        if (options_cursor == kReturnRow && menu_key == 13) {
+        if (options_cursor == kReturnRow && menu_key == console::key::kEnter) {
             console::clear();
             return;
         }

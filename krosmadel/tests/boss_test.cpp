@@ -95,25 +95,26 @@ TEST(BossRoom, BannerUnrollsLineByLineBeforeTheOpening) {
     }
 }
 
+// The kit takes no number; the boss's answer is the first number after the
+// seed 1'700'000'000, 280491303 % 21 + 13 = 28.
 TEST(BossRoom, BossAnswersEveryKit) {
     const encounters::KitCase cases[] = {
-        {70, 0, 70, false},  // none left: nothing but the message
-        {70, 2, 100, true},  {100, 1, 100, true}, {51, 1, 100, true}, {50, 1, 100, true}, {20, 3, 70, true},
+        {70, 0, 70, 0},  // none left: nothing but the message
+        {70, 2, 100, 28}, {100, 1, 100, 28}, {51, 1, 100, 28}, {50, 1, 100, 28}, {20, 3, 70, 28},
     };
-    for (const encounters::KitCase& c : cases) encounters::check_kit_turn(c, kBossFight, kClock);
+    for (const encounters::KitCase& c : cases) encounters::check_kit_turn(c, kBossFight, RoomContent::boss, kClock);
 }
 
 const std::string kWon = "      Gratulacje, wygrales walke z BOSSEM!\n\n";
 const std::string kLost = "      Niestety, nie udalo ci sie wygrac...";
 
 // With this clock these seven words win: the boss falls to the last blow and
-// strikes back once more.
+// strikes back once more. The banner takes two seconds, so the fight seeds
+// the generator with 1'700'000'002; the last turn's draws, its eleventh and
+// twelfth, give 32 (% 29 + 7) and 31 (% 21 + 13).
 TEST(BossRoom, WinShowsTheRoomInGrey) {
     meet_boss(100, 3);
     const auto r = run(&boss_room_block, at_clock("3 3 4 3 3 4 3\n"));
-    const std::vector<int> draws = encounters::rolls(kClock + 2, 12);  // the banner takes two seconds
-    EXPECT_EQ(draws[10] % 29 + 7, 32);
-    EXPECT_EQ(draws[11] % 21 + 13, 31);
     const auto screens = r.screens();
     ASSERT_EQ(screens.size(), 11u);  // banner, opening, seven turns, the room, the state
     EXPECT_EQ(screens[8], turn_screen(blow_message(32, -23) + counter_message(31, 22), RoomContent::boss, 22, 1) + kWon);
@@ -150,8 +151,13 @@ TEST(BossRoom, WinAtOrBelowZeroWhenThePlayerIsHigher) {
     EXPECT_EQ(r.screen(), encounters::state_line(-5, 2, 0, -22, 0, 0) + " goes on pending 0");
 }
 
+// The banner takes two seconds, so the fight seeds the generator with
+// 1'700'000'005. Five "3"s, blows % 29 + 7 and counter-blows % 21 + 13,
+// from 98 HP:
+//   14 (enemy 86), 13 (player 85);  33 (53), 33 (52);  8 (45), 24 (28);
+//   20 (25), 18 (10);  28 (-3), 13 (-3).
 TEST(BossRoom, EvenEndAtOrBelowZeroBeatsTheBossWithoutAMessage) {
-    const encounters::EvenEnd even = encounters::find_even_end(kBossFight, 2);
+    const encounters::EvenEnd even = {1'700'000'003, 98, 5, 28, 13, -3};
     meet_boss(even.player_hp, 0);
     std::string words;
     for (int i = 0; i < even.turns; ++i) words += "3 ";
@@ -168,20 +174,18 @@ TEST(BossRoom, EvenEndAtOrBelowZeroBeatsTheBossWithoutAMessage) {
     EXPECT_EQ(std::vector<int>(sleeps.end() - 2, sleeps.end()), std::vector<int>({2000, 3000}));
 }
 
+// The fight seeds the generator with 1'700'000'002 after the banner's two
+// seconds: the blow "1" is 16 (% 4 + 14), the boss's answer 31 (% 21 + 13).
 TEST(BossRoom, LossEndsTheGameWithoutTheRoom) {
     meet_boss(1, 0);
     const auto r = run(&boss_room_block, at_clock("1\n"));
-    const std::vector<int> draws = encounters::rolls(kClock + 2, 2);
-    const int blow = draws[0] % 4 + 14;
-    const int counter = draws[1] % 21 + 13;
     const auto screens = r.screens();
     ASSERT_EQ(screens.size(), 5u);  // banner, opening, the turn, the cleared screen, the state
-    EXPECT_EQ(screens[2], turn_screen(blow_message(blow, 100 - blow) + counter_message(counter, 1 - counter),
-                                      RoomContent::boss, 1 - counter, 0) +
-                              kLost);
+    EXPECT_EQ(screens[2],
+              turn_screen(blow_message(16, 84) + counter_message(31, -30), RoomContent::boss, -30, 0) + kLost);
     EXPECT_EQ(screens[3], "");
     EXPECT_EQ(r.sleeps(), with_banner({1000, 1000, 3000}));
-    EXPECT_EQ(r.screen(), encounters::state_line(1 - counter, 0, 0, 100 - blow, 0, 0) + " lost pending 1");
+    EXPECT_EQ(r.screen(), encounters::state_line(-30, 0, 0, 84, 0, 0) + " lost pending 1");
 }
 
 // After a room fight left him at 0 or below: no word is read, the loss follows.

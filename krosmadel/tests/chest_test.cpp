@@ -14,7 +14,6 @@
 using console::script::Event;
 using console::script::run;
 using encounters::room_screen;
-using encounters::rolls;
 using encounters::state_line;
 
 namespace {
@@ -49,9 +48,9 @@ void place_chest(int medkits, int sound_on, int pending, unsigned seed = 0) {
 }
 
 // The first chest of a run draws from the generator's unseeded start, which
-// is that of a seed of 1.
+// is that of a seed of 1: 1804289383 % 3 + 1 = 2 kits.
 TEST(ChestRoom, OpeningWithSoundsOnAndOff) {
-    const int found = rolls(1, 1)[0] % 3 + 1;
+    const int found = 2;
     for (int sound_on : {1, 0}) {
         SCOPED_TRACE(sound_on);
         place_chest(2, sound_on, 1);
@@ -73,8 +72,10 @@ TEST(ChestRoom, OpeningWithSoundsOnAndOff) {
     }
 }
 
+// After a seed of 77 and one number drawn, the next is 618066554:
+// % 3 + 1 = 3 kits.
 TEST(ChestRoom, DrawsWithoutSeeding) {
-    const int found = rolls(77, 2)[1] % 3 + 1;
+    const int found = 3;
     place_chest(0, 1, 1, 77);
     const auto r = run(&chest_room_block, "");
     EXPECT_EQ(r.screen(), state_line(75, found, 10, 100, found, 0) + " goes on pending 0");
@@ -98,7 +99,7 @@ TEST(ChestRoom, OpensOncePerGame) {
     int openings = 0;
     for (const std::string& screen : screens) openings += screen.find("W skrzyni znajdujesz") != std::string::npos;
     EXPECT_EQ(openings, 1);
-    const int found = rolls(1, 1)[0] % 3 + 1;
+    const int found = 2;  // as in the first chest above
     EXPECT_EQ(r.screen(), encounters::map_of(7, 4) + room_screen(RoomContent::empty, 100, found));
     EXPECT_EQ(r.tones().size(), 8u + kChestTune.size());  // the start jingle, then the chest's tune
 }

@@ -1,11 +1,15 @@
 // Helpers for the encounter tests: known rolls of the generator, the game
-// state written out after a routine has run, and screens built from parts.
+// state written out after a routine has run, and screens built from parts:
+// the room frames of the expected-screen files and the bars of the spec,
+// never the game's own drawing.
 #pragma once
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "console/console.h"
 #include "console/script.h"
@@ -78,21 +82,67 @@ inline const std::string kFightMenu =
     "[3] mocny (7-35 HP)\n"
     "[4] uzyj apteczki (+50hp)\n";
 
-// The room screen for these values, as the game draws it, taken from a run
-// of its own so that the encounter tests compare whole screens.
+// The room frame with a content: the lines of its expected-screen file above
+// the health line. The plain frame is the first room's screen under the map
+// of (1,1); the boss frame's colour changes are left out.
+inline std::string room_frame(RoomContent content) {
+    std::string screen;
+    switch (content) {
+    case RoomContent::empty: {
+        screen = console::script::read_file(FIXTURE_DIR "/first_room.txt");
+        const std::string map = map_of(1, 1);
+        if (screen.compare(0, map.size(), map) != 0) return "first_room.txt does not open with the map of (1,1)";
+        screen.erase(0, map.size());
+        break;
+    }
+    case RoomContent::fight: screen = console::script::read_file(FIXTURE_DIR "/room_screen_fight.txt"); break;
+    case RoomContent::chest: screen = console::script::read_file(FIXTURE_DIR "/room_screen_chest.txt"); break;
+    case RoomContent::trap: screen = console::script::read_file(FIXTURE_DIR "/room_screen_trap.txt"); break;
+    case RoomContent::boss: {
+        const std::string colored = console::script::read_file(FIXTURE_DIR "/room_screen_boss.txt");
+        for (std::size_t at = 0; at < colored.size();) {
+            if (colored.compare(at, 2, "{c") == 0) {
+                at = colored.find('}', at) + 1;
+                continue;
+            }
+            screen += colored[at++];
+        }
+        break;
+    }
+    }
+    return screen.substr(0, screen.find("      Stan zycia: "));
+}
+
+// The bars' cells, as Part 2.106 of the spec lists them.
+inline int health_cells(int player_hp) {
+    if (player_hp > 90) return 20;
+    if (player_hp > 80) return 16;
+    if (player_hp > 70) return 14;
+    if (player_hp > 60) return 12;
+    if (player_hp > 50) return 10;
+    if (player_hp > 40) return 9;
+    if (player_hp > 30) return 6;
+    if (player_hp > 20) return 5;
+    if (player_hp > 10) return 4;
+    if (player_hp > 0) return 2;
+    return 0;
+}
+
+inline int kit_cells(int medkits) {
+    const int cells[] = {0, 4, 7, 11, 14};
+    if (medkits <= 0) return 0;
+    return medkits > 4 ? 20 : cells[medkits];
+}
+
+// The room screen for these values: the frame from the expected screens, then
+// the health and kit lines.
 inline std::string room_screen(RoomContent content, int player_hp, int medkits) {
-    static RoomContent c;
-    static int hp, kits;
-    c = content;
-    hp = player_hp;
-    kits = medkits;
-    return console::script::run(
-               []() -> int {
-                   draw_room_screen(c, hp, kits);
-                   return 0;
-               },
-               "")
-        .screen();
+    const int health = health_cells(player_hp);
+    const std::string health_line = "      Stan zycia: " + std::to_string(player_hp) +
+                                    (health > 0 ? " " + support::repeat(support::kFull, health) : "");
+    const std::string kit_line =
+        "      Apteczki:    " + std::to_string(medkits) + "  " + support::repeat(support::kFull, kit_cells(medkits));
+    return room_frame(content) + health_line + "\n\n" + kit_line + "\n\n";
 }
 
 // The screen after a fight turn: an empty line, the turn's messages, an empty
@@ -115,11 +165,10 @@ inline std::string kit_message(int player_hp) {
     return "Uzyles apteczki, twoje zdrowie wynosi " + std::to_string(player_hp) + " HP.\n";
 }
 
-// A fight of "3"s under the given rules that ends with both sides at the same
-// HP at or below 0: the clock to start at, the HP to enter the fight with and
-// the number of turns, with the last turn's blows and the HP both sides end
-// with. The fight seeds the generator seed_delay seconds after the clock's
-// start.
+// A fight of "3"s that ends with both sides at the same HP at or below 0:
+// the clock to start at, the HP to enter the fight with and the number of
+// turns, with the last turn's blows and the HP both sides end with. The
+// tests write these down as numbers, worked out from the rules by hand.
 struct EvenEnd {
     long long clock;
     int player_hp;
@@ -129,34 +178,16 @@ struct EvenEnd {
     int final_hp;
 };
 
-inline EvenEnd find_even_end(const FightRules& rules, int seed_delay) {
-    for (long long t = 1'700'000'000;; ++t) {
-        const std::vector<int> r = rolls(static_cast<unsigned>(t + seed_delay), 60);
-        int enemy_hp = 100, counters = 0;
-        for (int turn = 0; turn < 30; ++turn) {
-            const int blow = r[2 * turn] % 29 + 7;
-            const int counter = r[2 * turn + 1] % rules.counter_range + rules.counter_base;
-            enemy_hp -= blow;
-            counters += counter;
-            if (enemy_hp > 0) continue;
-            // The player must still stand when the last counter-blow comes.
-            const int player_hp = enemy_hp + counters;
-            if (enemy_hp + counter > 0 && player_hp <= 100) return {t, player_hp, turn + 1, blow, counter, enemy_hp};
-            break;
-        }
-    }
-}
-
 struct KitCase {
     int hp;
     int kits;
     int healed_hp;  // after the kit, before any answer
-    bool answered;
+    int counter;    // the opponent's answer to the kit; 0 when he does not answer
 };
 
-// One kit turn of a fight under the given rules, the clock at `clock`:
-// the screen after it and its pauses.
-inline void check_kit_turn(const KitCase& c, const FightRules& rules, long long clock) {
+// One kit turn of a fight under the given rules, the clock at `clock`: the
+// screen after it, drawn with the given picture, and its pauses.
+inline void check_kit_turn(const KitCase& c, const FightRules& rules, RoomContent picture, long long clock) {
     static const FightRules* fight_rules;
     static int hp, kits;
     fight_rules = &rules;
@@ -173,22 +204,19 @@ inline void check_kit_turn(const KitCase& c, const FightRules& rules, long long 
             return 0;
         },
         options);
+    SCOPED_TRACE("hp " + std::to_string(c.hp) + " kits " + std::to_string(c.kits));
     const auto screens = r.screens();
     ASSERT_EQ(screens.size(), 2u);  // the opening, then the turn until the next word read
     if (c.kits == 0) {
-        EXPECT_EQ(screens[1], turn_screen("Nie posiadasz apteczek!\n", rules.picture, c.hp, 0));
+        EXPECT_EQ(screens[1], turn_screen("Nie posiadasz apteczek!\n", picture, c.hp, 0));
         EXPECT_TRUE(r.sleeps().empty());
         return;
     }
     std::string messages = kit_message(c.healed_hp);
-    int after = c.healed_hp;
-    if (c.answered) {
-        const int counter = rolls(static_cast<unsigned>(clock), 1)[0] % rules.counter_range + rules.counter_base;
-        after -= counter;
-        messages += counter_message(counter, after);
-    }
-    EXPECT_EQ(screens[1], turn_screen(messages, rules.picture, after, c.kits - 1));
-    EXPECT_EQ(r.sleeps(), c.answered ? std::vector<int>({1000, 1000}) : std::vector<int>({1000}));
+    const int after = c.healed_hp - c.counter;
+    if (c.counter != 0) messages += counter_message(c.counter, after);
+    EXPECT_EQ(screens[1], turn_screen(messages, picture, after, c.kits - 1));
+    EXPECT_EQ(r.sleeps(), c.counter != 0 ? std::vector<int>({1000, 1000}) : std::vector<int>({1000}));
 }
 
 }  // namespace encounters

@@ -14,7 +14,6 @@
 using console::script::Event;
 using console::script::Options;
 using console::script::run;
-using encounters::rolls;
 using encounters::state_line;
 using encounters::blow_message;
 using encounters::counter_message;
@@ -63,25 +62,26 @@ TEST(RoomFight, OpeningScreenThenEndOfInputEndsTheProgram) {
     EXPECT_TRUE(support::ended_cleanly(r));
 }
 
+// The clock seeds the generator with 1'700'000'000, whose first two numbers
+// are 280491303 and 626398474: the first gives the blow (% 4 + 14,
+// % 11 + 12 or % 29 + 7), the second the counter-blow (% 12 + 5).
 struct BlowCase {
     const char* word;
-    int range;
-    int base;
+    int blow;
 };
 
 TEST(RoomFight, EachBlowWordRollsItsBlowAndTheOpponentAnswers) {
-    const BlowCase cases[] = {{"1", 4, 14}, {"2", 11, 12}, {"3", 29, 7}};
-    const std::vector<int> r = rolls(kClock, 2);
+    const BlowCase cases[] = {{"1", 17}, {"2", 16}, {"3", 33}};
+    const int counter = 15;
     for (const BlowCase& c : cases) {
         SCOPED_TRACE(c.word);
         set_fighters(100, 1);
         const auto result = run(&room_fight, at_clock(std::string(c.word) + "\n"));
-        const int blow = r[0] % c.range + c.base;
-        const int counter = r[1] % 12 + 5;
         const auto screens = result.screens();
         ASSERT_EQ(screens.size(), 2u);
-        EXPECT_EQ(screens[1], turn_screen(blow_message(blow, 100 - blow) + counter_message(counter, 100 - counter),
-                                          RoomContent::fight, 100 - counter, 1));
+        EXPECT_EQ(screens[1],
+                  turn_screen(blow_message(c.blow, 100 - c.blow) + counter_message(counter, 100 - counter),
+                              RoomContent::fight, 100 - counter, 1));
         EXPECT_EQ(result.sleeps(), std::vector<int>({1000, 1000}));
     }
 }
@@ -101,17 +101,19 @@ TEST(RoomFight, OddWordsChangeNothing) {
     EXPECT_EQ(r.lines(), std::vector<std::string>({"01 1a 4x +1", "", " 5"}));
 }
 
+// The kit takes no number; the counter-blow is the first number after the
+// seed 1'700'000'000, 280491303 % 12 + 5 = 8.
 TEST(RoomFight, KitRulesInTheirOrder) {
     const encounters::KitCase cases[] = {
-        {70, 0, 70, false},   // none left: a message, nothing else
-        {70, 2, 100, false},  // above 50: full health, unanswered
-        {51, 1, 100, false},
-        {100, 1, 100, false},  // spent all the same
-        {50, 1, 100, true},    // at 50: +50, and the opponent answers
-        {20, 3, 70, true},
-        {1, 1, 51, true},
+        {70, 0, 70, 0},   // none left: a message, nothing else
+        {70, 2, 100, 0},  // above 50: full health, unanswered
+        {51, 1, 100, 0},
+        {100, 1, 100, 0},  // spent all the same
+        {50, 1, 100, 8},   // at 50: +50, and the opponent answers
+        {20, 3, 70, 8},
+        {1, 1, 51, 8},
     };
-    for (const encounters::KitCase& c : cases) encounters::check_kit_turn(c, kRoomFight, kClock);
+    for (const encounters::KitCase& c : cases) encounters::check_kit_turn(c, kRoomFight, RoomContent::fight, kClock);
 }
 
 TEST(RoomFight, WinAddsTwentyPointsAndAsksForEnter) {
@@ -130,8 +132,13 @@ std::string repeat_word(const std::string& word, int times) {
     return out + "\n";
 }
 
+// The fight room pauses a second before the fight, so the fight seeds the
+// generator with 1'700'000'003. Six "3"s, blows % 29 + 7 and counter-blows
+// % 12 + 5, from 60 HP:
+//   31 (enemy 69), 12 (player 48);  11 (58), 14 (34);  11 (47), 12 (22);
+//   19 (28), 7 (15);  11 (17), 14 (1);  22 (-5), 6 (-5).
 TEST(RoomFight, EvenEndAtOrBelowZeroCountsAsFoughtWithoutPoints) {
-    const encounters::EvenEnd even = encounters::find_even_end(kRoomFight, 1);
+    const encounters::EvenEnd even = {1'700'000'002, 60, 6, 22, 6, -5};
     set_fighters(even.player_hp, 0, 0);
     const auto r = run(&fight_room_block, at_clock(repeat_word("3", even.turns), even.clock));
     const auto screens = r.screens();
