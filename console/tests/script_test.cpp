@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -510,14 +511,54 @@ TEST(script_files, MissingFileThrowsNamingIt) {
     }
 }
 
-TEST(script_files, SameScreenNamesTheFirstDifferentLine) {
-    const std::string path = ::testing::TempDir() + "same_screen_" + std::to_string(getpid());
-    {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fputs("one\ntwo \nthree\n", f);
-        std::fclose(f);
+// Sets WRITE_SCREENS (or unsets it, for nullptr) while it lives, and puts back
+// what the test run had.
+class WriteScreens {
+public:
+    explicit WriteScreens(const char* value) {
+        if (const char* old = std::getenv("WRITE_SCREENS")) saved_ = old;
+        if (value)
+            setenv("WRITE_SCREENS", value, 1);
+        else
+            unsetenv("WRITE_SCREENS");
     }
+    ~WriteScreens() {
+        if (saved_)
+            setenv("WRITE_SCREENS", saved_->c_str(), 1);
+        else
+            unsetenv("WRITE_SCREENS");
+    }
+    WriteScreens(const WriteScreens&) = delete;
+    WriteScreens& operator=(const WriteScreens&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+std::string scratch_fixture(const std::string& name, const char* text) {
+    const std::string path = ::testing::TempDir() + name + "_" + std::to_string(getpid());
+    std::remove((path + ".actual").c_str());
+    if (text) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (f) {
+            std::fputs(text, f);
+            std::fclose(f);
+        }
+    } else {
+        std::remove(path.c_str());
+    }
+    return path;
+}
+
+bool exists(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
+TEST(script_files, SameScreenNamesTheFirstDifferentLine) {
+    const WriteScreens unset(nullptr);
+    const std::string path = scratch_fixture("same_screen", "one\ntwo \nthree\n");
     EXPECT_TRUE(cs::SameScreen("one\ntwo \nthree\n", path));
 
     const auto differs = cs::SameScreen("one\ntwo\nthree\n", path);
@@ -526,19 +567,65 @@ TEST(script_files, SameScreenNamesTheFirstDifferentLine) {
     EXPECT_NE(message.find("line 2"), std::string::npos) << message;
     EXPECT_NE(message.find("\"two \""), std::string::npos) << message;
     EXPECT_NE(message.find("\"two\""), std::string::npos) << message;
+    EXPECT_NE(message.find("WRITE_SCREENS=1 writes the actual screen to " + path + ".actual"),
+              std::string::npos)
+        << message;
 
     const auto shorter = cs::SameScreen("one\ntwo \n", path);
     ASSERT_FALSE(shorter);
     EXPECT_NE(std::string(shorter.message()).find("line 3"), std::string::npos);
 
     EXPECT_FALSE(cs::SameScreen("x", path + ".missing"));
-
-    setenv("WRITE_SCREENS", "1", 1);
-    const auto written = cs::SameScreen("new\nscreen\n", path);
-    unsetenv("WRITE_SCREENS");
-    EXPECT_TRUE(written);
-    EXPECT_EQ(cs::read_file(path), "new\nscreen\n");
+    // Without WRITE_SCREENS nothing is written.
+    EXPECT_FALSE(exists(path + ".actual"));
+    EXPECT_FALSE(exists(path + ".missing.actual"));
+    EXPECT_EQ(cs::read_file(path), "one\ntwo \nthree\n");
     std::remove(path.c_str());
+}
+
+TEST(script_files, WriteScreensLeavesTheActualScreenBesideTheFixtureAndStillFails) {
+    const WriteScreens on("1");
+    const std::string path = scratch_fixture("write_screens", "old\nscreen\n");
+    const std::string actual_path = path + ".actual";
+
+    const auto differs = cs::SameScreen("new\nscreen\n", path);
+    EXPECT_FALSE(differs);
+    const std::string message = differs.message();
+    EXPECT_NE(message.find("wrote the actual screen to " + actual_path), std::string::npos) << message;
+    EXPECT_NE(message.find("line 1"), std::string::npos) << message;
+    EXPECT_EQ(cs::read_file(path), "old\nscreen\n") << "the fixture is never written";
+    EXPECT_EQ(cs::read_file(actual_path), "new\nscreen\n");
+
+    // A second run with another screen replaces NAME.actual.
+    EXPECT_FALSE(cs::SameScreen("newer\n", path));
+    EXPECT_EQ(cs::read_file(actual_path), "newer\n");
+    EXPECT_EQ(cs::read_file(path), "old\nscreen\n");
+
+    // A matching screen passes and takes away what an earlier run left.
+    EXPECT_TRUE(cs::SameScreen("old\nscreen\n", path));
+    EXPECT_FALSE(exists(actual_path));
+    EXPECT_EQ(cs::read_file(path), "old\nscreen\n");
+
+    // A missing fixture fails too and stays missing; the screen is beside it.
+    const std::string missing = scratch_fixture("write_screens_missing", nullptr);
+    const auto absent = cs::SameScreen("first\n", missing);
+    EXPECT_FALSE(absent);
+    EXPECT_NE(std::string(absent.message()).find("wrote the actual screen to " + missing + ".actual"),
+              std::string::npos)
+        << absent.message();
+    EXPECT_FALSE(exists(missing));
+    EXPECT_EQ(cs::read_file(missing + ".actual"), "first\n");
+
+    // Only "1" turns it on.
+    const std::string untouched = scratch_fixture("write_screens_other_value", "a\n");
+    {
+        const WriteScreens other("yes");
+        EXPECT_FALSE(cs::SameScreen("b\n", untouched));
+    }
+    EXPECT_FALSE(exists(untouched + ".actual"));
+
+    for (const std::string& p : {path, actual_path, missing + ".actual", untouched})
+        std::remove(p.c_str());
 }
 
 }  // namespace

@@ -4,9 +4,15 @@
 //
 // On a mismatch the failure names the first line that differs, shows both
 // versions of it quoted (so trailing spaces and control bytes are visible),
-// and prints the whole actual screen. With WRITE_SCREENS=1 in the environment
-// the actual screen is written to the file instead and the check passes; a
-// file made that way must be checked by hand before it is committed.
+// and prints the whole actual screen.
+//
+// With WRITE_SCREENS=1 in the environment, a screen that differs from its file,
+// or whose file is missing, is also written beside that file, under its name
+// with ".actual" added (town.txt.actual), and the check still fails, naming the
+// file it wrote. The expected-screen file itself is never written: to accept a
+// screen, look at NAME.actual and, if it is right, move it over NAME by hand.
+// A screen that matches writes nothing and removes a NAME.actual left by an
+// earlier run. (.gitignore keeps *.actual out of commits.)
 #pragma once
 
 #include <cstdio>
@@ -15,6 +21,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -64,24 +71,39 @@ inline ::testing::AssertionResult SameScreen(const std::string& actual,
                                              const std::string& fixture_path) {
     namespace d = screen_test_detail;
     const char* write = std::getenv("WRITE_SCREENS");
-    if (write && std::string(write) == "1") {
-        const std::filesystem::path path(fixture_path);
-        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    const bool write_actual = write && std::string(write) == "1";
+    const std::string actual_path = fixture_path + ".actual";
+
+    // With WRITE_SCREENS=1, the actual screen beside the fixture; the words
+    // that end the failure message.
+    const auto written = [&]() -> std::string {
+        if (!write_actual)
+            return "(WRITE_SCREENS=1 writes the actual screen to " + actual_path + ")\n";
+        std::error_code ignored;
+        const std::filesystem::path path(actual_path);
+        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
         std::ofstream out(path, std::ios::binary);
         out << actual;
-        if (!out) return ::testing::AssertionFailure() << "could not write " << fixture_path;
-        return ::testing::AssertionSuccess() << "wrote " << fixture_path;
-    }
+        out.close();
+        if (!out) return "WRITE_SCREENS=1: could not write " + actual_path + "\n";
+        return "WRITE_SCREENS=1: wrote the actual screen to " + actual_path +
+               " (check it; if it is right, move it over " + fixture_path + ")\n";
+    };
 
     std::string expected;
     try {
         expected = read_file(fixture_path);
     } catch (const std::runtime_error& e) {
         return ::testing::AssertionFailure()
-               << e.what() << " (WRITE_SCREENS=1 writes it from the actual screen)\n"
-               << "actual screen:\n" << actual;
+               << e.what() << "\n" << written() << "actual screen:\n" << actual;
     }
-    if (expected == actual) return ::testing::AssertionSuccess();
+    if (expected == actual) {
+        if (write_actual) {
+            std::error_code ignored;
+            std::filesystem::remove(actual_path, ignored);
+        }
+        return ::testing::AssertionSuccess();
+    }
 
     const auto want = d::split_lines(expected);
     const auto got = d::split_lines(actual);
@@ -94,7 +116,7 @@ inline ::testing::AssertionResult SameScreen(const std::string& actual,
            << "screen differs from " << fixture_path << " at line " << line + 1 << "\n"
            << "  expected: " << show(want, line) << "\n"
            << "  actual:   " << show(got, line) << "\n"
-           << "actual screen:\n" << actual;
+           << written() << "actual screen:\n" << actual;
 }
 
 // The cells a screen (UTF-8, one glyph a cell) takes: its longest row, and
