@@ -268,8 +268,9 @@ void Terminal::repaint_if_asked() {
 }
 
 void Terminal::write(std::string_view bytes) {
-    // Text before any colour was chosen is in the console's own colours.
-    if (color_ < 0 && !bytes.empty()) set_color(kConsoleColours);
+    // On a terminal, text before any colour was chosen is in the console's
+    // own colours.
+    if (color_ < 0 && out_tty_ && !bytes.empty()) set_color(kConsoleColours);
     {
         Critical c(*this);
         translator_.feed(bytes, pending_);

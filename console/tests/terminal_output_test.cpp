@@ -76,7 +76,7 @@ TEST(TerminalOutput, ARepaintDrawsTheKeptScreenAgainWithTheLineBeingTyped) {
     t.request_repaint();
     EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
     EXPECT_EQ(read_until_quiet(pty.master, 50),
-              "old\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? "
+              "\x1b[0;37;40mold\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? "
               "\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? ")
         << "drawn once as written, then again from the clear";
 
@@ -129,8 +129,8 @@ TEST(TerminalModes, RawWhileHeldAndRestoredExactlyAfter) {
         t.leave();
         EXPECT_TRUE(same_modes(pty.modes(), before));
         const std::string shown = read_until_quiet(pty.master, 50);
-        EXPECT_EQ(shown.substr(0, 14), "text\x1b[0;96;40m");
-        EXPECT_NE(shown.find("\x1b[0m", 14), std::string::npos) << "colours reset";
+        EXPECT_EQ(shown.substr(0, 24), "\x1b[0;37;40mtext\x1b[0;96;40m") << "the console's colours first";
+        EXPECT_NE(shown.find("\x1b[0m", 24), std::string::npos) << "colours reset";
         EXPECT_EQ(shown.back(), '\n') << "the prompt starts on a line of its own";
         t.leave();  // twice is harmless
     }

@@ -1,7 +1,7 @@
 // Helpers for the encounter tests: known rolls of the generator, the game
 // state written out after a routine has run, and screens built from parts:
-// the room frames of the expected-screen files and the bars of the spec,
-// never the game's own drawing.
+// the room frames of the expected-screen files and the status bars written
+// out below, never the game's own drawing.
 #pragma once
 
 #include <cstdlib>
@@ -113,7 +113,7 @@ inline std::string room_frame(RoomContent content) {
     return screen.substr(0, screen.find("      Stan zycia: "));
 }
 
-// The bars' cells, as Part 2.106 of the spec lists them.
+// The bars' cells for each health and each count of kits.
 inline int health_cells(int player_hp) {
     if (player_hp > 90) return 20;
     if (player_hp > 80) return 16;
