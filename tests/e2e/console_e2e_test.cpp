@@ -233,13 +233,21 @@ TEST(ConsoleE2E, SignalsEndTheProgramWhenTheTerminalIsNotRead) {
     }
 }
 
-TEST(ConsoleE2E, CtrlZStopsWithTheTerminalGivenBackAndFgTakesItAgainAndRedraws) {
+// The probe started as a shell with job control starts it, then stopped with
+// Ctrl+Z: the shell holds the terminal.
+std::unique_ptr<PtySession> stopped_probe() {
     SessionOptions options;
     options.job_control = true;
     auto s = start_probe(options);
     s->send(keys::kCtrlZ);
-    ASSERT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, 2000)) << "state " << s->state();
+    EXPECT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, 2000)) << "state " << s->state();
     s->wait_stable(50);
+    return s;
+}
+
+TEST(ConsoleE2E, CtrlZStopsWithTheTerminalGivenBackAndFgTakesItAgainAndRedraws) {
+    auto s = stopped_probe();
+    ASSERT_EQ(s->state(), 'T');
     EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << e2e::describe_modes(s->modes());
     EXPECT_TRUE(s->pen_foreground().is_default());
 
@@ -266,12 +274,8 @@ TEST(ConsoleE2E, CtrlZStopsWithTheTerminalGivenBackAndFgTakesItAgainAndRedraws) 
 TEST(ConsoleE2E, AStoppedJobKilledInTheBackgroundEnds) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(sig);
-        SessionOptions options;
-        options.job_control = true;
-        auto s = start_probe(options);
-        s->send(keys::kCtrlZ);
-        ASSERT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, 2000)) << "state " << s->state();
-        s->wait_stable(50);
+        auto s = stopped_probe();
+        ASSERT_EQ(s->state(), 'T');
         const auto start = Clock::now();
         s->kill_job(sig);
         ASSERT_TRUE(s->wait_exit(2000)) << "state " << s->state();
