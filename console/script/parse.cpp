@@ -1,16 +1,16 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "console/console.h"
 #include "scripted.h"
 
 namespace console::script::detail {
 namespace {
 
-Unit key(std::vector<int> codes, std::string line_bytes) {
+Unit key(std::vector<int> codes) {
     Unit u;
     u.kind = Unit::Kind::Key;
     u.codes = std::move(codes);
-    u.line_bytes = std::move(line_bytes);
     return u;
 }
 
@@ -20,12 +20,13 @@ Unit key(std::vector<int> codes, std::string line_bytes) {
 }
 
 Unit named_token(const std::string& token, std::size_t at) {
-    if (token == "up") return key({224, 72}, "\x1b[A");
-    if (token == "down") return key({224, 80}, "\x1b[B");
-    if (token == "right") return key({224, 77}, "\x1b[C");
-    if (token == "left") return key({224, 75}, "\x1b[D");
-    if (token == "enter") return key({13}, "\n");
-    if (token == "esc") return key({27}, "\x1b");
+    using namespace console::key;
+    if (token == "up") return key({kExtended, kUp});
+    if (token == "down") return key({kExtended, kDown});
+    if (token == "right") return key({kExtended, kRight});
+    if (token == "left") return key({kExtended, kLeft});
+    if (token == "enter") return key({kEnter});
+    if (token == "esc") return key({kEsc});
 
     const std::string idle = "idle ";
     if (token.compare(0, idle.size(), idle) != 0) bad_token(token, at);

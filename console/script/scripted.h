@@ -14,13 +14,12 @@ namespace console::script::detail {
 
 // One step of the parsed script. Plain bytes stay bytes, because key reads and
 // line reads cut the same byte stream differently; named tokens are already
-// keys, and carry what a line read would receive for them.
+// keys, for key reads and line reads alike.
 struct Unit {
     enum class Kind { Byte, Key, Idle };
     Kind kind = Kind::Byte;
     unsigned char byte = 0;      // Byte
     std::vector<int> codes;      // Key: the codes getch delivers
-    std::string line_bytes;      // Key: what a line read receives ("\n" ends it)
     long long idle_ms = 0;       // Idle
 };
 
