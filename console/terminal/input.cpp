@@ -104,8 +104,19 @@ Terminal::Wait Terminal::wait_input(int timeout_ms, bool with_pending_codes, boo
 }
 
 Terminal::Wait Terminal::wait_key(int timeout_ms) {
+    if (timeout_ms >= 0 && watched_input_)
+        timeout_ms = 0;  // a quiet pause has just watched for keys
+    else if (timeout_ms > 0 && quiet_)
+        timeout_ms = std::max(timeout_ms, kQuietWaitMs);
+    watched_input_ = false;
     const Wait w = wait_input(timeout_ms, true);
     if (w == Wait::End) input_ended();
+    if (w == Wait::Key) quiet_ = false;
+    if (w == Wait::Timeout) {
+        flush();
+        quiet_ = !wrote_since_look_;
+        wrote_since_look_ = false;
+    }
     return w;
 }
 
@@ -124,14 +135,18 @@ int Terminal::pop_key() {
 
 void Terminal::sleep(int ms) {
     flush();
-    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+    const bool quiet = quiet_ && !wrote_since_look_ && !input_ended_;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(quiet ? std::max(ms, kQuietWaitMs) : std::max(ms, 0));
     for (;;) {
         repaint_if_asked();
         const int left = ms_until(deadline);
-        if (left <= 0) return;
-        pollfd p{wake_read_, POLLIN, 0};
-        ::poll(&p, wake_read_ >= 0 ? 1 : 0, left);
+        if (left <= 0) break;
+        pollfd p[2] = {{wake_read_, POLLIN, 0}, {in_fd_, POLLIN, 0}};
+        if (wake_read_ < 0) p[0].fd = -1;
+        ::poll(p, quiet ? 2 : 1, left);
+        if (quiet && p[1].revents) break;  // a key: the next look takes it
     }
+    watched_input_ = quiet;
 }
 
 void Terminal::redraw_line() {
@@ -142,6 +157,7 @@ void Terminal::redraw_line() {
 bool Terminal::read_line(std::string& line) {
     line.clear();
     flush();
+    quiet_ = false;
     LineEditor editor;
     const bool echo = in_tty_;
     if (echo) {

@@ -29,6 +29,8 @@ constexpr int kHandlerWriteMs = 300;
 constexpr int kConsoleColours = 7;
 
 const char kResetColors[] = "\x1b[0m";
+const char kBeginUpdate[] = "\x1b[?2026h";
+const char kEndUpdate[] = "\x1b[?2026l";
 const char kHomeAndErase[] = "\x1b[H\x1b[2J";
 const char kRestoreHint[] =
     "\nNie udalo sie przywrocic ustawien terminala: wpisz  stty sane  i nacisnij Enter.\n";
@@ -214,6 +216,9 @@ void Terminal::leave_for_signal(bool final) {
             write_until(out_fd_, pending_data_, pending_size_, deadline);
             handler_wrote_ = 1;
         }
+        // A frame cut short by the signal must not leave the terminal holding
+        // back what it shows.
+        if (out_tty_) write_until(out_fd_, kEndUpdate, sizeof kEndUpdate - 1, deadline);
         if (color_touched_) write_until(out_fd_, kResetColors, sizeof kResetColors - 1, deadline);
         if (final && out_tty_) write_until(out_fd_, "\r\n", 2, deadline);
         if (have_tty_ && ::tcsetattr(in_fd_, TCSANOW, &saved_) != 0 && errno != EIO)
@@ -263,7 +268,7 @@ void Terminal::repaint_if_asked() {
     flush();
     std::string screen;
     if (!starts_with_clear(frame_)) screen = sgr_sequence(kConsoleColours) + kHomeAndErase;
-    write_raw(screen + frame_);
+    write_frame(screen + frame_);
     if (editing_) redraw_line();
 }
 
@@ -292,7 +297,8 @@ void Terminal::clear_screen() {
         Critical c(*this);
         translator_.finish(pending_);
         pending_clear_ = pending_.size();
-        pending_ += sgr_sequence(color_ < 0 ? kConsoleColours : color_) + kHomeAndErase;
+        if (color_ < 0) color_ = kConsoleColours;
+        pending_ += sgr_sequence(color_) + kHomeAndErase;
         color_touched_ = 1;
     }
     if (!active_) flush();
@@ -315,11 +321,25 @@ void Terminal::flush() {
     Critical c(*this);
     translator_.finish(pending_);
     if (pending_.empty()) return;
-    commit_to_frame(pending_, pending_clear_);
-    write_fully(out_fd_, pending_.data(), pending_.size());
-    at_line_start_ = pending_.back() == '\n';
+    // A screen cleared and drawn again exactly as it stands: the terminal
+    // already shows what it would leave.
+    const bool shown = out_tty_ && pending_clear_ == 0 && pending_ == frame_;
+    if (!shown) {
+        commit_to_frame(pending_, pending_clear_);
+        write_frame(pending_);
+        wrote_since_look_ = true;
+    }
     pending_.clear();
     pending_clear_ = std::string::npos;
+}
+
+void Terminal::write_frame(std::string_view bytes) {
+    if (!out_tty_) return write_raw(bytes);
+    std::string framed;
+    framed.reserve(bytes.size() + sizeof kBeginUpdate + sizeof kEndUpdate);
+    framed.append(kBeginUpdate).append(bytes).append(kEndUpdate);
+    write_fully(out_fd_, framed.data(), framed.size());
+    at_line_start_ = bytes.back() == '\n';
 }
 
 void Terminal::write_raw(std::string_view bytes) {

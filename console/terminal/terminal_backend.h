@@ -125,6 +125,9 @@ public:
 
     // How long a lone Esc waits for the rest of a key's sequence.
     static constexpr int kEscTimeoutMs = 25;
+    // How long a look for a key, or a pause, may last while nothing changes
+    // on the screen and no key comes: a key still ends it at once.
+    static constexpr int kQuietWaitMs = 250;
 
     Terminal(int in_fd, int out_fd);
     ~Terminal();
@@ -165,11 +168,15 @@ public:
     const std::string& frame() const { return frame_; }
 
     // Keys. wait_key answers Key at once when a key is waiting; otherwise it
-    // writes pending output and waits up to timeout_ms (-1: for ever).
+    // writes pending output and waits up to timeout_ms (-1: for ever). A look
+    // that finds no key while the screen stays as it was may wait longer, up
+    // to kQuietWaitMs.
     Wait wait_key(int timeout_ms);
     int pop_key();
     // Waits ms milliseconds with everything written visible, drawing the
-    // screen again when asked meanwhile.
+    // screen again when asked meanwhile. While nothing changes on the screen
+    // and no key comes, it is a wait for a key of up to kQuietWaitMs (or ms,
+    // when longer) instead: a pause nobody can see.
     void sleep(int ms);
 
     // Lines for std::cin.
@@ -200,6 +207,9 @@ private:
     class Critical;
 
     void write_raw(std::string_view bytes);
+    // Writes a frame so that a terminal that knows synchronized updates
+    // shows it whole.
+    void write_frame(std::string_view bytes);
     void commit_to_frame(const std::string& written, std::size_t clear_at);
     void input_ended();
     Fill fill(int timeout_ms);
@@ -249,6 +259,13 @@ private:
     bool input_ended_ = false;
     std::chrono::steady_clock::time_point esc_deadline_{};
     bool esc_waiting_ = false;
+
+    // Waiting while nothing changes: quiet_ after a look found no key and
+    // nothing new had been written since the look before; watched_input_
+    // when a quiet pause has just watched for keys.
+    bool wrote_since_look_ = false;
+    bool quiet_ = false;
+    bool watched_input_ = false;
 
     // The word read in progress, for a repaint.
     const LineEditor* editing_ = nullptr;

@@ -76,20 +76,53 @@ TEST(TerminalOutput, ARepaintDrawsTheKeptScreenAgainWithTheLineBeingTyped) {
     t.request_repaint();
     EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
     EXPECT_EQ(read_until_quiet(pty.master, 50),
-              "\x1b[0;37;40mold\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? "
-              "\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? ")
-        << "drawn once as written, then again from the clear";
+              "\x1b[?2026h\x1b[0;37;40mold\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? \x1b[?2026l"
+              "\x1b[?2026h\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? \x1b[?2026l")
+        << "drawn once as written, then again from the clear, each in one update";
 
     pty.type("ab");
     std::string line;
     std::thread reader([&] { t.read_line(line); });
     EXPECT_EQ(read_until_quiet(pty.master, 50), "ab");
     t.request_repaint();
-    EXPECT_EQ(read_until_quiet(pty.master, 50), "\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? ab");
+    EXPECT_EQ(read_until_quiet(pty.master, 50), "\x1b[?2026h\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? \x1b[?2026lab");
     pty.type("\r");
     reader.join();
     EXPECT_EQ(line, "ab");
     EXPECT_EQ(t.frame(), "\x1b[0;37;40m\x1b[H\x1b[2Jtop\nname? ab\r\n") << "the typed line stays on the screen";
+}
+
+// What the program writes, as a terminal receives it: each frame inside a
+// synchronized update.
+std::string framed(const std::string& bytes) { return "\x1b[?2026h" + bytes + "\x1b[?2026l"; }
+
+TEST(TerminalOutput, AScreenClearedAndDrawnAsItStandsIsNotWrittenAgain) {
+    Pty pty;
+    Terminal t(pty.slave, pty.slave);
+    t.enter();
+    std::ostream os(t.output());
+    const auto draw = [&](bool clear, const char* text) {
+        if (clear) t.clear_screen();
+        os << text;
+        t.flush();
+        return read_until_quiet(pty.master, 30);
+    };
+    const std::string clear = "\x1b[0;37;40m\x1b[H\x1b[2J";
+    EXPECT_EQ(draw(true, "menu\n> GRAJ"), framed(clear + "menu\r\n> GRAJ"));
+    EXPECT_EQ(draw(true, "menu\n> GRAJ"), "") << "the same cleared frame again";
+    EXPECT_EQ(draw(true, "menu\n> GRAJ"), "");
+    EXPECT_EQ(draw(true, "menu\n> GRAK"), framed(clear + "menu\r\n> GRAK")) << "one byte differs: all of it";
+    EXPECT_EQ(draw(false, "menu\n> GRAK"), framed("menu\r\n> GRAK")) << "without a clear it adds to the screen";
+    EXPECT_EQ(draw(true, "menu\n> GRAK"), framed(clear + "menu\r\n> GRAK"))
+        << "the screen shows more than this frame";
+    t.set_color(15);
+    EXPECT_EQ(draw(true, "menu\n> GRAK"), framed("\x1b[0;97;40m\x1b[0;97;40m" + clear.substr(10) + "menu\r\n> GRAK"))
+        << "the same text in another colour";
+
+    t.request_repaint();
+    EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
+    EXPECT_EQ(read_until_quiet(pty.master, 30), framed("\x1b[0;97;40m\x1b[H\x1b[2Jmenu\r\n> GRAK"))
+        << "a repaint draws the kept frame, though it was not written the last time";
 }
 
 TEST(TerminalOutput, WritesAtOnceWhenNotHoldingTheTerminal) {
@@ -129,8 +162,8 @@ TEST(TerminalModes, RawWhileHeldAndRestoredExactlyAfter) {
         t.leave();
         EXPECT_TRUE(same_modes(pty.modes(), before));
         const std::string shown = read_until_quiet(pty.master, 50);
-        EXPECT_EQ(shown.substr(0, 24), "\x1b[0;37;40mtext\x1b[0;96;40m") << "the console's colours first";
-        EXPECT_NE(shown.find("\x1b[0m", 24), std::string::npos) << "colours reset";
+        EXPECT_EQ(shown.substr(0, 32), "\x1b[?2026h\x1b[0;37;40mtext\x1b[0;96;40m") << "the console's colours first";
+        EXPECT_NE(shown.find("\x1b[0m", 32), std::string::npos) << "colours reset";
         EXPECT_EQ(shown.back(), '\n') << "the prompt starts on a line of its own";
         t.leave();  // twice is harmless
     }

@@ -510,6 +510,14 @@ double PtySession::cpu_seconds() const {
     return (std::stod(f[11]) + std::stod(f[12])) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+long long PtySession::voluntary_switches() const {
+    std::istringstream status(proc_file(program_, "status"));
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stoll(line.substr(24));
+    return 0;
+}
+
 long PtySession::peak_rss_kb() const {
     std::istringstream status(proc_file(program_, "status"));
     std::string line;

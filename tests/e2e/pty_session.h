@@ -171,6 +171,9 @@ public:
     // letter (R running, S sleeping, T stopped, ...).
     std::optional<long long> write_syscalls() const;
     double cpu_seconds() const;
+    // Times the program has gone to sleep waiting for something (each wake-up
+    // after it is one), from /proc.
+    long long voluntary_switches() const;
     long peak_rss_kb() const;
     char state() const;
 

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <string>
 
 #include "pty_session.h"
@@ -136,6 +137,51 @@ TEST(VellorstrandE2E, ASmallWindowGetsANoticeUntilItGrowsOrAKeyIsPressed) {
         EXPECT_FALSE(s.find("Okno terminala"));
         s.send(keys::kDown);
         EXPECT_TRUE(s.wait_for_text("> JAK GRAC")) << s.screen();
+    }
+}
+
+// A new mage, in his house: GRAJ, the nickname, Mag Ognia, the points.
+void new_hero(PtySession& s) {
+    ASSERT_TRUE(s.wait_for_text("> GRAJ")) << s.screen();
+    s.send("\rAla\r\r\rM\rPPMMM\r");
+    ASSERT_TRUE(s.wait_for_text("Mikstury zdrowia: 0")) << s.screen();
+}
+
+// The screens that draw themselves on every pass, left alone for 3 s, write
+// nothing (their frames are the same each time) and hardly wake; a key still
+// shows at once.
+void expect_quiet_then_quick(PtySession& s, const char* before, const char* after) {
+    ASSERT_TRUE(s.wait_for_text(before, 15000)) << s.screen();
+    s.wait_stable(300);
+    const size_t shown = s.raw_output().size();
+    const long long writes = s.write_syscalls().value_or(-1);
+    const long long wakeups = s.voluntary_switches();
+    s.wait_stable(3000, 3100);
+    EXPECT_EQ(s.raw_output().size(), shown) << before << ": bytes written while nothing changed";
+    EXPECT_EQ(s.write_syscalls().value_or(-1), writes) << before;
+    EXPECT_LE(s.voluntary_switches() - wakeups, 15) << before << ": at most 5 wake-ups a second";
+    const auto start = std::chrono::steady_clock::now();
+    s.send(keys::kDown);
+    ASSERT_TRUE(s.wait_for_text(after, 2000)) << s.screen();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150)) << after << " came late";
+}
+
+TEST(VellorstrandE2E, ScreensDrawnOnEveryPassWriteNothingWhileNothingChanges) {
+    {
+        PtySession s({VELLORSTRAND_BIN});
+        new_hero(s);
+        s.send("s" "ddddwwwwd" "wwwwwwwww" "aaaaw" "aaaaaaa");  // out to the town, to Kowal Jack
+        expect_quiet_then_quick(s, "> -Potrzebuje pieniedzy.", "> -Pokaz co masz na sprzedarz.");
+        s.send("\r");
+        expect_quiet_then_quick(s, "> Zbroja z Czarnego Zelaza", "> Mosiezna zbroja");
+    }
+    {
+        PtySession s({VELLORSTRAND_BIN});
+        new_hero(s);
+        s.send("s" + std::string(23, 'd') + std::string(18, 'w') + "www" + std::string(9, 'a'));  // rival 1
+        expect_quiet_then_quick(s, "> Walcz", "> Wroc");
+        s.send(std::string(keys::kUp) + "\r");
+        expect_quiet_then_quick(s, "> Zwykly atak", "> Ognista aura");
     }
 }
 
