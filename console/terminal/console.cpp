@@ -116,8 +116,19 @@ bool ignored(int sig) {
     return sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
 }
 
+// A handler installed before the program began (a profiler's, say) may
+// mean the signal does not end it: it keeps it. A fault ends the program
+// whatever handles it, so there the terminal is restored first and the
+// handler (a sanitizer's report) runs after.
+bool handled_by_another(int sig) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0) return false;
+    const bool has_handler = (old.sa_flags & SA_SIGINFO) ? old.sa_sigaction != nullptr : old.sa_handler != SIG_DFL;
+    return has_handler && !is_fault(sig);
+}
+
 void handle_fatal(int sig) {
-    if (ignored(sig)) return;
+    if (ignored(sig) || handled_by_another(sig)) return;
     struct sigaction sa {};
     sa.sa_sigaction = on_fatal_signal;
     sa.sa_mask = handler_mask();
