@@ -169,6 +169,7 @@ bool Terminal::enter() {
         raw_.c_cc[VTIME] = 0;
         // tcsetattr succeeds when any of the changes took: check them all.
         termios now{};
+        errno = 0;
         if (::tcsetattr(in_fd_, TCSANOW, &raw_) != 0 || ::tcgetattr(in_fd_, &now) != 0 ||
             now.c_lflag != raw_.c_lflag || now.c_iflag != raw_.c_iflag ||
             now.c_cc[VMIN] != raw_.c_cc[VMIN] || now.c_cc[VTIME] != raw_.c_cc[VTIME]) {
