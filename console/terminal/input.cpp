@@ -123,6 +123,7 @@ Terminal::Wait Terminal::wait_key(int timeout_ms) {
 // A key of two codes hands its second to the next key read, as the console
 // did: a word read in between does not take it.
 int Terminal::pop_key() {
+    wrote_since_look_ = false;  // taking a key is a look too
     if (!pending_codes_.empty()) {
         const int code = pending_codes_.front();
         pending_codes_.pop_front();
@@ -135,18 +136,27 @@ int Terminal::pop_key() {
 
 void Terminal::sleep(int ms) {
     flush();
-    const bool quiet = quiet_ && !wrote_since_look_ && !input_ended_;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(quiet ? std::max(ms, kQuietWaitMs) : std::max(ms, 0));
+    // A pause after output shows it for its time. A pause when nothing has
+    // reached the screen since the program last looked for a key cannot be
+    // seen: a key ends it (one already waiting, at once), and while nothing
+    // changes it may last a quiet look's time.
+    const bool unseen = !wrote_since_look_ && !input_ended_;
+    if (unseen && (!pending_codes_.empty() || decoder_.has_key() || !bytes_.empty())) {
+        watched_input_ = true;
+        return;
+    }
+    const int length = unseen && quiet_ ? std::max(ms, kQuietWaitMs) : std::max(ms, 0);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(length);
     for (;;) {
         repaint_if_asked();
         const int left = ms_until(deadline);
         if (left <= 0) break;
         pollfd p[2] = {{wake_read_, POLLIN, 0}, {in_fd_, POLLIN, 0}};
         if (wake_read_ < 0) p[0].fd = -1;
-        ::poll(p, quiet ? 2 : 1, left);
-        if (quiet && p[1].revents) break;  // a key: the next look takes it
+        ::poll(p, unseen ? 2 : 1, left);
+        if (unseen && p[1].revents) break;  // a key: the next look takes it
     }
-    watched_input_ = quiet;
+    watched_input_ = unseen;
 }
 
 void Terminal::redraw_line() {

@@ -174,9 +174,9 @@ public:
     Wait wait_key(int timeout_ms);
     int pop_key();
     // Waits ms milliseconds with everything written visible, drawing the
-    // screen again when asked meanwhile. While nothing changes on the screen
-    // and no key comes, it is a wait for a key of up to kQuietWaitMs (or ms,
-    // when longer) instead: a pause nobody can see.
+    // screen again when asked meanwhile. A pause that follows no new output
+    // since the program last took or looked for a key cannot be seen: a key
+    // ends it, and while nothing changes it may last up to kQuietWaitMs.
     void sleep(int ms);
 
     // Lines for std::cin.
@@ -260,9 +260,10 @@ private:
     std::chrono::steady_clock::time_point esc_deadline_{};
     bool esc_waiting_ = false;
 
-    // Waiting while nothing changes: quiet_ after a look found no key and
+    // Waiting while nothing changes: wrote_since_look_ since the program
+    // last took or looked for a key; quiet_ after a look found no key and
     // nothing new had been written since the look before; watched_input_
-    // when a quiet pause has just watched for keys.
+    // when a pause has just watched for keys.
     bool wrote_since_look_ = false;
     bool quiet_ = false;
     bool watched_input_ = false;

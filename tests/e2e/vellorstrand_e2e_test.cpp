@@ -163,7 +163,7 @@ void expect_quiet_then_quick(PtySession& s, const char* before, const char* afte
     const auto start = std::chrono::steady_clock::now();
     s.send(keys::kDown);
     ASSERT_TRUE(s.wait_for_text(after, 2000)) << s.screen();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150)) << after << " came late";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40)) << after << " came late";
 }
 
 TEST(VellorstrandE2E, ScreensDrawnOnEveryPassWriteNothingWhileNothingChanges) {
