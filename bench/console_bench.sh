@@ -3,7 +3,7 @@
 #
 #   bench/console_bench.sh [options] PROGRAM [ARGS...]
 #
-# It starts PROGRAM in an 80x50 pseudo-terminal rendered by libvterm and reports:
+# It starts PROGRAM in a 120x60 pseudo-terminal rendered by libvterm and reports:
 #   - start-up time until the first screen is shown
 #   - CPU time spent while the program waits for a key (10 s by default)
 #   - median / p90 / max latency from a key press until its redrawn screen is complete
@@ -17,7 +17,7 @@
 #   --redraw-key KEYS   keys that redraw the measured screen (default {down})
 #   --presses N         redraws to time (default 30)
 #   --idle SECONDS      idle time for the CPU measure (default 10)
-#   --size COLSxROWS    terminal size (default 80x50)
+#   --size COLSxROWS    terminal size (default 120x60)
 #   --quit KEYS         keys that end the program (default: SIGTERM)
 #
 # Examples:

@@ -27,7 +27,7 @@ const char kUsage[] =
     "  --redraw-key KEYS  keys that redraw the measured screen (default {down})\n"
     "  --presses N        redraws to time (default 30)\n"
     "  --idle SECONDS     waiting time for the CPU measure (default 10)\n"
-    "  --size COLSxROWS   terminal size (default 80x50)\n"
+    "  --size COLSxROWS   terminal size (default 120x60)\n"
     "  --quit KEYS        keys that end the program (default: SIGTERM)\n"
     "KEYS are bytes as typed, with {up} {down} {left} {right} {enter} {esc} {bs},\n"
     "{sleep MS} (a pause) and {wait TEXT} (until TEXT is on the screen).\n";
