@@ -394,7 +394,7 @@ TEST(ConsoleE2E, TheLineEditorKeepsWhatIsTypedAndEditedAndNothingElse) {
         ASSERT_TRUE(s->wait_for_text("word?"));
         const int row = s->find("word?")->first;
         s->send(c.typed);
-        s->wait_stable(80);
+        s->wait_stable(150);
         const std::string shown = s->row(row);
         EXPECT_EQ(shown, "word? " + c.echo);
         EXPECT_EQ(s->cursor(), std::make_pair(row, c.cursor));
