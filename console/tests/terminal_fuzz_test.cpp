@@ -4,6 +4,7 @@
 // sanitizer build runs it too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <thread>

@@ -11,8 +11,8 @@
 
 #include "console/script.h"
 #include "console/soak.h"
-#include "screen.h"
 #include "loop.h"
+#include "screen.h"
 
 using console::script::Result;
 namespace soak = console::script::soak;
