@@ -13,6 +13,12 @@ using namespace key;
 // Longer than any key's sequence: past it, what arrives is no key.
 constexpr int kMaxSequence = 64;
 constexpr int kMaxParameter = 9999;
+// A terminal's string (a window title, a reply) is dropped past this many
+// bytes, so that what the decoder holds stays small; what follows is read as
+// keys again.
+constexpr int kMaxString = 4096;
+
+constexpr unsigned char kBell = 0x07;
 
 // xterm's modifier parameter: 1 none, 5 Ctrl.
 constexpr int kNoModifier = 1;
@@ -20,6 +26,10 @@ constexpr int kCtrl = 5;
 
 bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 bool is_final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+bool is_utf8_lead(unsigned char b) { return b >= 0xC2 && b <= 0xF4; }
+
+// The bytes after Esc that open a string: OSC, DCS, SOS, PM and APC.
+bool opens_string(unsigned char b) { return b == ']' || b == 'P' || b == 'X' || b == '^' || b == '_'; }
 
 // The arrow a final byte names (A up, B down, C right, D left), or 0.
 int arrow(unsigned char final_byte) {
@@ -61,6 +71,36 @@ void KeyDecoder::emit(int count, int first, int second, char32_t text) {
     keys_.push_back(k);
 }
 
+void KeyDecoder::abandon_for(unsigned char byte) {
+    nothing();
+    feed(byte);
+}
+
+void KeyDecoder::feed(unsigned char byte) {
+    const bool after_cr = std::exchange(last_was_cr_, false);
+    switch (state_) {
+        case State::Ground: return ground(byte, after_cr);
+        case State::Esc: return escape(byte);
+        case State::AltEsc: return alt_escape(byte);
+        case State::Csi:
+        case State::Ss3: return parameters(byte);
+        case State::CsiBracket: return csi_bracket(byte);
+        case State::Mouse: return mouse(byte);
+        case State::Utf8:
+        case State::AltUtf8: return utf8(byte);
+        case State::String: return string(byte);
+        case State::StringEsc: return string_escape(byte);
+    }
+}
+
+void KeyDecoder::begin_escape() {
+    state_ = State::Esc;
+    params_[0] = params_[1] = -1;
+    param_count_ = 0;
+    unusual_ = false;
+    length_ = 0;
+}
+
 void KeyDecoder::start_utf8(unsigned char lead, bool alt) {
     utf8_length_ = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
     utf8_left_ = utf8_length_ - 1;
@@ -69,14 +109,7 @@ void KeyDecoder::start_utf8(unsigned char lead, bool alt) {
 }
 
 void KeyDecoder::ground(unsigned char byte, bool after_cr) {
-    if (byte == kEsc) {
-        state_ = State::Esc;
-        params_[0] = params_[1] = -1;
-        param_count_ = 0;
-        unusual_ = false;
-        length_ = 0;
-        return;
-    }
+    if (byte == kEsc) return begin_escape();
     if (byte == '\r') {
         emit(1, kEnter);
         last_was_cr_ = true;
@@ -86,118 +119,111 @@ void KeyDecoder::ground(unsigned char byte, bool after_cr) {
         if (!after_cr) emit(1, kEnter);
         return;
     }
-    if (byte < 0x80) {
-        emit(1, byte, 0, byte >= 0x20 && byte < 0x7F ? byte : 0);
-        return;
-    }
-    if (byte >= 0xC2 && byte <= 0xF4) {
-        start_utf8(byte, false);
-        return;
-    }
+    if (byte < 0x80) return emit(1, byte, 0, byte >= 0x20 && byte < 0x7F ? byte : 0);
+    if (is_utf8_lead(byte)) return start_utf8(byte, false);
     emit(1, '?', 0, '?');  // a byte no UTF-8 character begins with
 }
 
-void KeyDecoder::feed(unsigned char byte) {
-    const bool after_cr = std::exchange(last_was_cr_, false);
-    switch (state_) {
-        case State::Ground:
-            ground(byte, after_cr);
-            return;
-
-        case State::Esc:
-            if (byte == '[') {
-                state_ = State::Csi;
-            } else if (byte == 'O') {
-                state_ = State::Ss3;
-            } else if (byte == kEsc) {
-                state_ = State::AltEsc;
-            } else if (byte >= 0xC2 && byte <= 0xF4) {
-                start_utf8(byte, true);
-            } else {
-                nothing();  // Alt with a key: no console key
-            }
-            return;
-
-        case State::AltEsc:
-            // Esc Esc, then the start of a sequence: Alt with a named key.
-            if (byte == '[' || byte == 'O') {
-                unusual_ = true;
-                state_ = byte == '[' ? State::Csi : State::Ss3;
-                return;
-            }
-            emit(1, kEsc);  // the first Esc was a key of its own
-            state_ = State::Esc;
-            feed(byte);
-            return;
-
-        case State::Csi:
-        case State::Ss3:
-            if (byte >= '0' && byte <= '9') {
-                if (param_count_ == 0) param_count_ = 1;
-                int& p = params_[param_count_ - 1];
-                p = (p < 0 ? 0 : p) * 10 + (byte - '0');
-                if (p > kMaxParameter) {
-                    p = kMaxParameter;
-                    unusual_ = true;
-                }
-            } else if (byte == ';') {
-                if (param_count_ == 0) param_count_ = 1;
-                if (param_count_ == 2)
-                    unusual_ = true;
-                else
-                    ++param_count_;
-            } else if (byte >= 0x20 && byte <= 0x3F) {
-                unusual_ = true;  // private markers, sub-parameters, intermediates
-            } else if (is_final(byte)) {
-                if (state_ == State::Csi)
-                    finish_csi(byte);
-                else
-                    finish_ss3(byte);
-                return;
-            } else {
-                // Not part of any sequence: the sequence was cut, and the
-                // byte counts on its own.
-                nothing();
-                feed(byte);
-                return;
-            }
-            if (++length_ > kMaxSequence) nothing();
-            return;
-
-        case State::CsiBracket:
-            if (byte >= 'A' && byte <= 'E')
-                emit(2, kFunction, kF1 + (byte - 'A'));  // the Linux console's F1 to F5
-            else
-                nothing();
-            return;
-
-        case State::Mouse:
-            if (--mouse_left_ <= 0) nothing();
-            return;
-
-        case State::Utf8:
-        case State::AltUtf8: {
-            const bool alt = state_ == State::AltUtf8;
-            if (!is_continuation(byte)) {
-                // A character cut short: it shows as '?', the byte counts on its own.
-                if (!alt) emit(1, '?', 0, '?');
-                nothing();
-                feed(byte);
-                return;
-            }
-            utf8_value_ = (utf8_value_ << 6) | (byte & 0x3F);
-            if (--utf8_left_ > 0) return;
-            if (alt) return nothing();
-            const char32_t c = utf8_value_;
-            const char32_t least = utf8_length_ == 2 ? 0x80 : utf8_length_ == 3 ? 0x800 : 0x10000;
-            const bool valid = c >= least && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-            if (valid)
-                emit(1, code_page_byte(c), 0, c);
-            else
-                emit(1, '?', 0, '?');
-            return;
-        }
+void KeyDecoder::escape(unsigned char byte) {
+    if (byte == '[') {
+        state_ = State::Csi;
+    } else if (byte == 'O') {
+        state_ = State::Ss3;
+    } else if (opens_string(byte)) {
+        state_ = State::String;
+    } else if (byte == kEsc) {
+        state_ = State::AltEsc;
+    } else if (is_utf8_lead(byte)) {
+        start_utf8(byte, true);
+    } else {
+        nothing();  // Alt with a key: no console key
     }
+}
+
+void KeyDecoder::alt_escape(unsigned char byte) {
+    // Esc Esc, then the start of a sequence: Alt with a named key.
+    if (byte == '[' || byte == 'O') {
+        unusual_ = true;
+        state_ = byte == '[' ? State::Csi : State::Ss3;
+        return;
+    }
+    emit(1, kEsc);  // the first Esc was a key of its own
+    state_ = State::Esc;
+    escape(byte);
+}
+
+void KeyDecoder::parameters(unsigned char byte) {
+    if (byte >= '0' && byte <= '9') {
+        if (param_count_ == 0) param_count_ = 1;
+        int& p = params_[param_count_ - 1];
+        p = (p < 0 ? 0 : p) * 10 + (byte - '0');
+        if (p > kMaxParameter) {
+            p = kMaxParameter;
+            unusual_ = true;
+        }
+    } else if (byte == ';') {
+        if (param_count_ == 0) param_count_ = 1;
+        if (param_count_ == 2)
+            unusual_ = true;
+        else
+            ++param_count_;
+    } else if (byte >= 0x20 && byte <= 0x3F) {
+        unusual_ = true;  // private markers, sub-parameters, intermediates
+    } else if (is_final(byte)) {
+        return state_ == State::Csi ? finish_csi(byte) : finish_ss3(byte);
+    } else {
+        // Not part of any sequence: the sequence was cut.
+        return abandon_for(byte);
+    }
+    if (++length_ > kMaxSequence) nothing();
+}
+
+void KeyDecoder::csi_bracket(unsigned char byte) {
+    if (byte >= 'A' && byte <= 'E')
+        emit(2, kFunction, kF1 + (byte - 'A'));  // the Linux console's F1 to F5
+    else
+        nothing();
+}
+
+void KeyDecoder::mouse(unsigned char) {
+    if (--mouse_left_ <= 0) nothing();
+}
+
+void KeyDecoder::utf8(unsigned char byte) {
+    const bool alt = state_ == State::AltUtf8;
+    if (!is_continuation(byte)) {
+        // A character cut short: it shows as '?', the byte counts on its own.
+        if (!alt) emit(1, '?', 0, '?');
+        return abandon_for(byte);
+    }
+    utf8_value_ = (utf8_value_ << 6) | (byte & 0x3F);
+    if (--utf8_left_ > 0) return;
+    if (alt) return nothing();
+    const char32_t c = utf8_value_;
+    const char32_t least = utf8_length_ == 2 ? 0x80 : utf8_length_ == 3 ? 0x800 : 0x10000;
+    const bool valid = c >= least && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+    if (valid)
+        emit(1, code_page_byte(c), 0, c);
+    else
+        emit(1, '?', 0, '?');
+}
+
+void KeyDecoder::string(unsigned char byte) {
+    if (byte == kBell) return nothing();
+    if (byte == kEsc) {
+        state_ = State::StringEsc;
+        return;
+    }
+    // Past the cap the string is given up, and what follows is read afresh.
+    if (length_ >= kMaxString) return abandon_for(byte);
+    ++length_;
+}
+
+void KeyDecoder::string_escape(unsigned char byte) {
+    if (byte == '\\') return nothing();  // ST
+    // An Esc that does not end the string begins something new.
+    begin_escape();
+    escape(byte);
 }
 
 void KeyDecoder::finish_csi(unsigned char final_byte) {
@@ -271,7 +297,8 @@ void KeyDecoder::finish_ss3(unsigned char final_byte) {
     nothing();
 }
 
-void KeyDecoder::flush_pending() {
+void KeyDecoder::pause() {
+    last_was_cr_ = false;
     switch (state_) {
         case State::Esc: emit(1, kEsc); break;
         case State::AltEsc:

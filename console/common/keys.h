@@ -21,17 +21,21 @@ struct Key {
 // Feeds raw input bytes in, takes keys out. Every escape sequence a terminal
 // sends is taken whole: CSI with its parameters up to its final byte, SS3 and
 // its byte, an old-style mouse report with its three bytes, Esc before any
-// other key (Alt). The keys the console knew give the console's codes (see
+// other key (Alt), and the strings a terminal sends (OSC, DCS, SOS, PM, APC)
+// up to BEL or ST. The keys the console knew give the console's codes (see
 // console::key); every other sequence gives no key at all. CR and LF are
 // Enter, a CR LF pair one Enter. A UTF-8 character is one key: its code page
-// 437 byte, or '?' when that page lacks it; a malformed one is '?'. An Esc
-// that nothing follows before the input pauses is the Esc key.
+// 437 byte, or '?' when that page lacks it; a malformed one is '?'.
+//
+// The decoder knows nothing of time: whoever feeds it says when the input
+// paused, which ends what was begun (a lone Esc is the Esc key).
 class KeyDecoder {
 public:
     void feed(unsigned char byte);
     // The input has paused: an unfinished sequence means what it means alone
-    // (a lone Esc is the Esc key; a cut character is '?').
-    void flush_pending();
+    // (a lone Esc is the Esc key; a cut character is '?'; a cut string or
+    // sequence is nothing), and a LF after the pause is an Enter of its own.
+    void pause();
     bool has_key() const { return !keys_.empty(); }
     std::size_t keys_held() const { return keys_.size(); }
     // True while a sequence or character has been started but not finished.
@@ -39,15 +43,28 @@ public:
     Key pop();
 
 private:
-    enum class State { Ground, Esc, AltEsc, Csi, CsiBracket, Mouse, Ss3, Utf8, AltUtf8 };
+    enum class State { Ground, Esc, AltEsc, Csi, Ss3, CsiBracket, Mouse, Utf8, AltUtf8, String, StringEsc };
 
+    // One function a state: each takes the byte that arrived in it.
     void ground(unsigned char byte, bool after_cr);
+    void escape(unsigned char byte);
+    void alt_escape(unsigned char byte);
+    void parameters(unsigned char byte);
+    void csi_bracket(unsigned char byte);
+    void mouse(unsigned char byte);
+    void utf8(unsigned char byte);
+    void string(unsigned char byte);
+    void string_escape(unsigned char byte);
+
+    void begin_escape();
     void start_utf8(unsigned char lead, bool alt);
     void finish_csi(unsigned char final_byte);
     void finish_ss3(unsigned char final_byte);
     // Ends the sequence in hand; a key of `count` codes when count > 0.
     void emit(int count, int first = 0, int second = 0, char32_t text = 0);
     void nothing() { state_ = State::Ground; }
+    // The sequence in hand ends without a key, and the byte counts on its own.
+    void abandon_for(unsigned char byte);
 
     State state_ = State::Ground;
     bool last_was_cr_ = false;
@@ -58,7 +75,7 @@ private:
     int params_[2] = {-1, -1};
     int param_count_ = 0;
     bool unusual_ = false;
-    int length_ = 0;      // bytes of the sequence so far
+    int length_ = 0;      // bytes of the sequence or string so far
     int mouse_left_ = 0;  // bytes of a mouse report still to come
 
     // A UTF-8 character being read.

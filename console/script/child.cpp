@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <iostream>
 #include <streambuf>
 
 #include "console/console.h"
-#include "keys.h"
-#include "line_editor.h"
+#include "frame_record.h"
+#include "input_loop.h"
 #include "scripted.h"
 
 namespace console::script::detail {
@@ -22,9 +21,11 @@ using Kind = Event::Kind;
 // run stopped always fits.
 constexpr std::size_t kReserve = 4096;
 
-// How much virtual time a kbhit that finds no key lets pass, as a real
-// terminal waits a little before saying no.
-constexpr long long kPollMs = 10;
+// How long a look for a key waits before saying no, as on the terminal.
+constexpr int kLookMs = 10;
+
+// What a screen keeps for telling whether a frame changes it.
+constexpr std::size_t kMaxFrame = 1024 * 1024;
 
 class Recorder {
 public:
@@ -70,26 +71,24 @@ private:
     std::size_t open_text_ = kNone;
 };
 
-class ScriptedConsole {
+// The scripted keyboard and screen: the script's bytes arrive at their
+// virtual times into the same input loop the terminal runs, on a virtual
+// clock that jumps from one moment something happens to the next.
+class ScriptedConsole : private InputSource, private Screen, private WordEcho {
 public:
-    ScriptedConsole(std::vector<Unit> units, const Options& options, void* region)
-        : units_(std::move(units)), options_(options), recorder_(region) {
-        settle(false);
-    }
+    ScriptedConsole(ScriptInput input, const Options& options, void* region)
+        : input_(std::move(input)), options_(options), recorder_(region) {}
 
     void write(const char* text, std::size_t length) {
         if (length == 0) return;
-        if (!recorder_.append_text(text, length, clock_ms_))
+        if (!recorder_.append_text(text, length, at_ms()))
             hang("the program wrote more output than a run can hold without reading input");
+        frame_.batch().append(text, length);
     }
 
     int getch() {
-        if (pending_.empty()) {
-            wait_for_input();
-            take_key();
-        }
-        const int code = pending_.front();
-        pending_.pop_front();
+        if (loop_.wait_code() == InputLoop::Wait::End) end_of_input();
+        const int code = loop_.take_code();
         record(Kind::KeyRead, code);
         mark_read();
         return code;
@@ -97,80 +96,52 @@ public:
 
     bool kbhit() {
         if (++polls_ > options_.max_idle_polls)
-            hang("kbhit was polled " + std::to_string(polls_ - 1) +
-                 " times without a key being read");
-        if (!pending_.empty()) return true;
-        if (clock_ms_ < available_at_) {
-            advance(kPollMs);
-            return false;
-        }
-        if (pos_ == units_.size()) end_of_input();
-        return true;
+            hang("kbhit was polled " + std::to_string(polls_ - 1) + " times without a key being read");
+        const InputLoop::Wait w = loop_.look(std::chrono::milliseconds(kLookMs));
+        if (w == InputLoop::Wait::End) end_of_input();
+        check_time();
+        return w == InputLoop::Wait::Key;
     }
 
     // A word read's line, with the "\n" that ends it; false when the script
-    // ends first (a last line without its Enter is never finished) or the
-    // end-of-file key comes on an empty line. The line is edited as on a
-    // terminal: the same keys edit it, and it keeps no control byte.
+    // ends before anything was typed on it, or the end-of-file key comes on
+    // an empty line.
     bool read_line(std::string& out) {
-        if (clock_ms_ < available_at_) set_clock(available_at_);
-        LineEditor editor;
-        KeyDecoder decoder;
-        bool ended_by_cr = false;
-        LineEditor::Result result = LineEditor::Result::Editing;
-        const auto take_keys = [&] {
-            while (result == LineEditor::Result::Editing && decoder.has_key())
-                result = editor.feed(decoder.pop());
-        };
-        while (result == LineEditor::Result::Editing) {
-            if (pos_ == units_.size()) {
-                decoder.flush_pending();
-                take_keys();
-                if (result == LineEditor::Result::Editing) return false;
-                break;
-            }
-            const Unit& u = units_[pos_++];
-            if (u.kind == Unit::Kind::Byte) {
-                decoder.feed(u.byte);
-                ended_by_cr = u.byte == '\r';
-                take_keys();
-                continue;
-            }
-            decoder.flush_pending();  // a pause, or a key given by name
-            take_keys();
-            if (u.kind == Unit::Kind::Idle) {
-                set_clock(clock_ms_ + u.idle_ms);  // waiting inside a read is no hang
-            } else if (result == LineEditor::Result::Editing) {
-                Key k;
-                k.count = static_cast<int>(u.codes.size());
-                for (int i = 0; i < k.count && i < 2; ++i) k.codes[i] = u.codes[static_cast<std::size_t>(i)];
-                result = editor.feed(k);
-                ended_by_cr = false;
-            }
-        }
-        if (result == LineEditor::Result::EndOfFile) return false;
-        settle(ended_by_cr);
-        const std::string line = editor.stored();
+        std::string line;
+        if (!loop_.read_word(line, this)) return false;
         record(Kind::LineRead, 0, 0, line);
         mark_read();
         out = line + "\n";
         return true;
     }
 
-    void clear() { record(Kind::Clear); }
-    void set_color(int attr) { record(Kind::Color, attr); }
+    void clear() {
+        record(Kind::Clear);
+        frame_.mark_clear();
+        frame_.batch() += "\x1b[clear]";
+    }
+
+    void set_color(int attr) {
+        record(Kind::Color, attr);
+        if (attr == color_) return;
+        color_ = attr;
+        frame_.batch() += "\x1b[color " + std::to_string(attr) + "]";
+    }
 
     void sleep_ms(int ms) {
         record(Kind::Sleep, ms);
-        advance(ms);
+        loop_.pause(std::chrono::milliseconds(ms));
+        check_time();
     }
 
     void beep(int hz, int ms) {
         record(Kind::Beep, hz, ms);
-        advance(ms);
+        loop_.show();
+        loop_.hold(std::chrono::milliseconds(ms));
+        check_time();
     }
 
-    long long now() const { return options_.start_time + clock_ms_ / 1000; }
+    long long seconds() const { return options_.start_time + at_ms() / 1000; }
 
     [[noreturn]] void end_of_input() {
         record(Kind::EndOfInput);
@@ -178,93 +149,103 @@ public:
     }
 
 private:
-    void record(Kind kind, int a = 0, int b = 0, const std::string& text = {}) {
-        if (!recorder_.record(kind, a, b, clock_ms_, text.data(), text.size()))
-            hang("the program recorded more than a run can hold without reading input");
-    }
+    // InputSource: the script.
+    Time now() override { return clock_; }
 
-    // Blocks (in virtual time) until the next key may arrive; ends the program
-    // when none ever will.
-    void wait_for_input() {
-        if (clock_ms_ < available_at_) set_clock(available_at_);
-        if (pos_ == units_.size()) end_of_input();
-    }
-
-    // Takes the next key off the script into pending_: a named key, or the
-    // bytes of one key as the terminal's decoder reads them, a pause (or the
-    // end of the script) ending a sequence that has not ended by itself.
-    // Sequences that are no key are passed over.
-    void take_key() {
-        KeyDecoder decoder;
-        bool ended_by_cr = false;
-        while (!decoder.has_key()) {
-            if (pos_ < units_.size() && units_[pos_].kind == Unit::Kind::Byte) {
-                ended_by_cr = units_[pos_].byte == '\r';
-                decoder.feed(units_[pos_++].byte);
-                continue;
+    bool take_waiting(InputCore& core) override {
+        while (next_ < input_.arrivals.size() && arrival_time(next_) <= clock_) {
+            const std::string& bytes = input_.arrivals[next_].bytes;
+            const std::size_t n = std::min(core.room(), bytes.size() - delivered_);
+            if (n == 0) return false;  // the rest waits, as in a terminal's buffer
+            core.arrive(std::string_view(bytes).substr(delivered_, n), arrival_time(next_));
+            delivered_ += n;
+            if (delivered_ == bytes.size()) {
+                ++next_;
+                delivered_ = 0;
             }
-            if (decoder.mid_sequence()) {
-                decoder.flush_pending();
-                continue;
-            }
-            if (pos_ == units_.size()) end_of_input();
-            if (units_[pos_].kind == Unit::Kind::Key) {
-                const Unit& named = units_[pos_++];
-                pending_.assign(named.codes.begin(), named.codes.end());
-                settle(false);
-                return;
-            }
-            // A pause before any key: the key comes after it.
-            set_clock(std::max(clock_ms_, available_at_) + units_[pos_++].idle_ms);
-            available_at_ = clock_ms_;
         }
-        const Key k = decoder.pop();
-        pending_.assign(k.codes, k.codes + k.count);
-        settle(ended_by_cr);
+        if (next_ == input_.arrivals.size() && end_time() <= clock_) core.end(end_time());
+        return true;
     }
 
-    // After input was consumed: a CR LF pair is one Enter, and idle tokens now
-    // reached start counting from this moment.
-    void settle(bool consumed_cr) {
-        if (consumed_cr && pos_ < units_.size() && units_[pos_].kind == Unit::Kind::Byte &&
-            units_[pos_].byte == '\n')
-            ++pos_;
-        available_at_ = clock_ms_;
-        while (pos_ < units_.size() && units_[pos_].kind == Unit::Kind::Idle)
-            available_at_ += units_[pos_++].idle_ms;
+    void wait(InputCore& core, Time until) override {
+        Time next = kNever;
+        if (next_ < input_.arrivals.size()) {
+            if (core.room() > 0) next = arrival_time(next_);
+        } else if (!core.has_ended()) {
+            next = end_time();
+        }
+        const Time to = std::min(until, next);
+        if (to == kNever) hang("the program waits for input that can never come");
+        if (to > clock_) set_clock(to);
+        take_waiting(core);
+    }
+
+    Time arrival_time(std::size_t i) const { return std::chrono::milliseconds(input_.arrivals[i].at_ms); }
+    Time end_time() const { return std::chrono::milliseconds(input_.end_ms); }
+
+    // Screen: what the program drew changes the screen unless it cleared it
+    // and drew again what it showed, as on the terminal.
+    bool show() override {
+        if (frame_.batch().empty()) return false;
+        if (frame_.batch_repeats_screen()) {
+            frame_.drop();
+            return false;
+        }
+        frame_.take();
+        frame_.keep_at_most(kMaxFrame, "\x1b[clear]");
+        return true;
+    }
+
+    // WordEcho: a finished word stays on the screen as it was typed.
+    void begin(const LineEditor&) override {}
+    void edited(const LineEditor&, const LineEditor::Edit&) override {}
+    void end(const LineEditor& line, bool taken) override {
+        if (!taken) return;
+        const std::string shown = line.stored() + "\n";
+        record(Kind::Echo, 0, 0, shown);
+        frame_.add_shown(shown);
+    }
+
+    void record(Kind kind, int a = 0, int b = 0, const std::string& text = {}) {
+        if (!recorder_.record(kind, a, b, at_ms(), text.data(), text.size()))
+            hang("the program recorded more than a run can hold without reading input");
     }
 
     void mark_read() {
         polls_ = 0;
-        last_read_ms_ = clock_ms_;
+        last_read_ = clock_;
     }
 
-    void set_clock(long long ms) {
-        clock_ms_ = ms;
-        recorder_.set_clock(ms);
+    long long at_ms() const { return std::chrono::duration_cast<std::chrono::milliseconds>(clock_).count(); }
+
+    void set_clock(Time t) {
+        clock_ = t;
+        recorder_.set_clock(at_ms());
     }
 
-    void advance(long long ms) {
-        if (ms > 0) set_clock(clock_ms_ + ms);
-        if (clock_ms_ - last_read_ms_ > options_.max_virtual_ms_without_read)
-            hang("virtual time ran " + std::to_string(clock_ms_ - last_read_ms_) +
-                 " ms without a read");
+    void check_time() {
+        const long long idle = std::chrono::duration_cast<std::chrono::milliseconds>(clock_ - last_read_).count();
+        if (idle > options_.max_virtual_ms_without_read)
+            hang("virtual time ran " + std::to_string(idle) + " ms without a read");
     }
 
     [[noreturn]] void hang(const std::string& why) {
-        recorder_.record(Kind::Hang, 0, 0, clock_ms_, why.data(), why.size(), true);
+        recorder_.record(Kind::Hang, 0, 0, at_ms(), why.data(), why.size(), true);
         std::exit(kHangStatus);
     }
 
-    std::vector<Unit> units_;
-    std::size_t pos_ = 0;
-    std::deque<int> pending_;      // codes of a key already taken off the script
-    long long available_at_ = 0;   // virtual time the next input arrives
-    long long clock_ms_ = 0;
-    long long last_read_ms_ = 0;
+    ScriptInput input_;
+    std::size_t next_ = 0;       // the next arrival to hand over
+    std::size_t delivered_ = 0;  // of its bytes, those already handed over
+    Time clock_{0};
+    Time last_read_{0};
     long long polls_ = 0;
     Options options_;
     Recorder recorder_;
+    FrameRecord frame_;
+    int color_ = -1;
+    InputLoop loop_{*this, *this};
 };
 
 ScriptedConsole* g_console = nullptr;
@@ -309,10 +290,9 @@ private:
 
 }  // namespace
 
-void run_child(int (*program)(), std::vector<Unit> units, const Options& options,
-               void* region) {
+void run_child(int (*program)(), ScriptInput input, const Options& options, void* region) {
     // Never destroyed: std::cout is still flushed during exit.
-    g_console = new ScriptedConsole(std::move(units), options, region);
+    g_console = new ScriptedConsole(std::move(input), options, region);
     std::cout.rdbuf(new CaptureBuf);
     std::cin.rdbuf(new ScriptLineBuf);
     std::cout.clear();
@@ -333,7 +313,7 @@ void clear() { active().clear(); }
 void sleep_ms(int ms) { active().sleep_ms(ms); }
 void beep(int hz, int ms) { active().beep(hz, ms); }
 void set_color(int attr) { active().set_color(attr); }
-long long now() { return active().now(); }
+long long now() { return active().seconds(); }
 void end_of_input() { active().end_of_input(); }
 
 }  // namespace console

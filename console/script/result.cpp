@@ -15,6 +15,7 @@ using Kind = Event::Kind;
 struct RenderStyle {
     bool colors = false;  // colour changes inline as "{c<attr>}"
     bool clears = false;  // clears inline as "{clear}"
+    bool typed = true;    // the echo of typed words
 };
 
 // Output of events [begin, end) as UTF-8. Text is translated as one stream,
@@ -25,7 +26,7 @@ std::string render(const std::vector<Event>& events, std::size_t begin, std::siz
     Utf8Translator translator;
     for (std::size_t i = begin; i < end; ++i) {
         const Event& e = events[i];
-        if (e.kind == Kind::Text) {
+        if (e.kind == Kind::Text || (e.kind == Kind::Echo && style.typed)) {
             translator.feed(e.text, out);
         } else if (e.kind == Kind::Color && style.colors) {
             translator.finish(out);
@@ -48,7 +49,7 @@ std::string screen_before(const std::vector<Event>& events, std::size_t end, boo
     std::string prefix;
     const auto first_output = std::find_if(
         events.begin() + begin, events.begin() + end, [](const Event& e) {
-            return e.kind == Kind::Color || (e.kind == Kind::Text && !e.text.empty());
+            return e.kind == Kind::Color || ((e.kind == Kind::Text || e.kind == Kind::Echo) && !e.text.empty());
         });
     const bool sets_own = first_output != events.begin() + end && first_output->kind == Kind::Color;
     if (colored && !sets_own) {
@@ -93,15 +94,17 @@ std::string Result::colored_screen_at_key(int n) const {
     return screen_before(events, index_of_key(events, n), true);
 }
 
-std::vector<std::string> Result::screens() const {
+std::vector<std::string> Result::screens(bool with_typed_words) const {
+    RenderStyle style;
+    style.typed = with_typed_words;
     std::vector<std::string> out;
     std::size_t begin = 0;
     for (std::size_t i = 0; i < events.size(); ++i)
         if (events[i].kind == Kind::Clear) {
-            out.push_back(render(events, begin, i, {}));
+            out.push_back(render(events, begin, i, style));
             begin = i + 1;
         }
-    out.push_back(render(events, begin, events.size(), {}));
+    out.push_back(render(events, begin, events.size(), style));
     return out;
 }
 

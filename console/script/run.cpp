@@ -93,7 +93,7 @@ bool wait_for_hangup(int fd, std::chrono::steady_clock::time_point deadline) {
 }  // namespace
 
 Result run(int (*program)(), const Options& options) {
-    auto units = detail::parse_script(options.input);
+    auto input = detail::parse_script(options.input);
     Region region;
     int pipe_fds[2];
     if (pipe2(pipe_fds, O_CLOEXEC) != 0) fail("scripted run: pipe");
@@ -113,7 +113,7 @@ Result run(int (*program)(), const Options& options) {
     if (pid == 0) {
         close(pipe_fds[0]);
         detach_standard_streams();
-        detail::run_child(program, std::move(units), options, region.get());
+        detail::run_child(program, std::move(input), options, region.get());
     }
     close(pipe_fds[1]);
 

@@ -12,19 +12,20 @@
 
 namespace console::script::detail {
 
-// One step of the parsed script. Plain bytes stay bytes, because key reads and
-// line reads cut the same byte stream differently; named tokens are already
-// keys, for key reads and line reads alike.
-struct Unit {
-    enum class Kind { Byte, Key, Idle };
-    Kind kind = Kind::Byte;
-    unsigned char byte = 0;      // Byte
-    std::vector<int> codes;      // Key: the codes getch delivers
-    long long idle_ms = 0;       // Idle
+// The parsed script: its bytes in the groups that arrive together, each at
+// its virtual time, and when input ends.
+struct Arrival {
+    long long at_ms = 0;
+    std::string bytes;
+};
+
+struct ScriptInput {
+    std::vector<Arrival> arrivals;
+    long long end_ms = 0;
 };
 
 // Throws std::invalid_argument on a malformed token.
-std::vector<Unit> parse_script(const std::string& input);
+ScriptInput parse_script(const std::string& input);
 
 // The child records into memory shared with the parent, so whatever it wrote
 // before a crash or a kill is still there to read. Layout: a Header, then
@@ -50,8 +51,7 @@ constexpr std::size_t kRegionSize = std::size_t{64} << 20;
 constexpr int kHangStatus = 86;
 
 // Runs program() as the child of a scripted run and never returns.
-[[noreturn]] void run_child(int (*program)(), std::vector<Unit> units,
-                            const Options& options, void* region);
+[[noreturn]] void run_child(int (*program)(), ScriptInput input, const Options& options, void* region);
 
 // Turns the records in a finished child's region into events.
 std::vector<Event> decode_records(const void* region);

@@ -5,149 +5,25 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
-#include <string>
-#include <vector>
 
-#include "terminal_backend.h"
+#include "signals.h"
+#include "size_notice.h"
+#include "terminal.h"
 
 namespace console {
 namespace {
 
 using terminal::Terminal;
 
-// A loop that polls kbhit sleeps this long per call when no key comes.
-constexpr int kKeyPollMs = 10;
-
 // Never destroyed: static destructors may still write after the exit handler.
 Terminal* the_terminal = nullptr;
 
-// Every signal whose default action ends the program, but the one that
-// cannot be caught. The real-time signals are added at run time.
-constexpr int kFatalSignals[] = {
-    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
-    SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP, SIGIO,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGABRT,
-};
-
-// The signals an instruction raises: returning from the handler runs the
-// instruction again, which raises the signal again, now to the action the
-// program had before (a sanitizer's report, or the default).
-bool is_fault(int sig) {
-    return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGTRAP;
-}
-
-struct sigaction previous_action[NSIG];
-
-std::vector<int> fatal_signals() {
-    std::vector<int> all(std::begin(kFatalSignals), std::end(kFatalSignals));
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) all.push_back(sig);
-    return all;
-}
-
-// One handler at a time touches the terminal.
-sigset_t handler_mask() {
-    sigset_t mask;
-    sigemptyset(&mask);
-    for (int sig : kFatalSignals) sigaddset(&mask, sig);
-    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&mask, sig);
-    return mask;
-}
-
-void set_action(int sig, void (*handler)(int)) {
-    struct sigaction sa {};
-    sa.sa_handler = handler;
-    sa.sa_mask = handler_mask();
-    sa.sa_flags = SA_RESTART;
-    sigaction(sig, &sa, nullptr);
-}
-
-void raise_unblocked(int sig) {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
-}
-
-// Restores the terminal, then lets the signal do what it would have done,
-// so that the exit status (or a sanitizer's report) tells which it was.
-void on_fatal_signal(int sig, siginfo_t* info, void*) {
-    the_terminal->leave_for_signal(true);
-    sigaction(sig, &previous_action[sig], nullptr);
-    if (is_fault(sig) && info && info->si_code > 0) return;
-    raise_unblocked(sig);
-    // The previous action was a handler that returned.
-    set_action(sig, SIG_DFL);
-    raise_unblocked(sig);
-    _exit(128 + sig);
-}
-
-// Ctrl+Z: give the terminal back, stop, and take it again on `fg`.
-void on_stop_signal(int sig) {
-    const int saved_errno = errno;
-    the_terminal->leave_for_signal(false);
-    set_action(sig, SIG_DFL);
-    raise_unblocked(sig);
-    set_action(sig, on_stop_signal);
-    the_terminal->resume();
-    errno = saved_errno;
-}
-
-void on_continue(int) { the_terminal->resume(); }
-
-void on_resize(int) { the_terminal->request_repaint(); }
-
-// A signal the program was started with ignored (nohup, a background job
-// without job control) stays ignored.
-bool ignored(int sig) {
-    struct sigaction old {};
-    return sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
-}
-
-// A handler installed before the program began (a profiler's, say) may
-// mean the signal does not end it: it keeps it. A fault ends the program
-// whatever handles it, so there the terminal is restored first and the
-// handler (a sanitizer's report) runs after.
-bool handled_by_another(int sig) {
-    struct sigaction old {};
-    if (sigaction(sig, nullptr, &old) != 0) return false;
-    const bool has_handler = (old.sa_flags & SA_SIGINFO) ? old.sa_sigaction != nullptr : old.sa_handler != SIG_DFL;
-    return has_handler && !is_fault(sig);
-}
-
-void handle_fatal(int sig) {
-    if (ignored(sig) || handled_by_another(sig)) return;
-    struct sigaction sa {};
-    sa.sa_sigaction = on_fatal_signal;
-    sa.sa_mask = handler_mask();
-    sa.sa_flags = SA_SIGINFO | SA_RESTART;
-    sigaction(sig, &sa, &previous_action[sig]);
-}
-
-void handle(int sig, void (*handler)(int)) {
-    if (!ignored(sig)) set_action(sig, handler);
-}
-
 void restore_at_exit() { the_terminal->leave(); }
-
-void show_size_notice(Terminal& t, Terminal::Size needed, Terminal::Size now) {
-    const auto size = [](int columns, int rows) { return std::to_string(columns) + "x" + std::to_string(rows); };
-    t.clear_screen();
-    t.write("Okno terminala jest za male: potrzeba " + size(needed.columns, needed.rows) + ", jest " +
-            size(now.columns, now.rows) + ".\nPowieksz okno albo nacisnij klawisz, aby grac mimo to.");
-}
 
 Terminal& term() {
     if (!the_terminal) open();
@@ -162,10 +38,7 @@ void open(ScreenSize largest_screen) {
     the_terminal->set_end_handler(end_of_input);
     std::cout.rdbuf(the_terminal->output());
     std::cin.rdbuf(the_terminal->input());
-    for (int sig : fatal_signals()) handle_fatal(sig);
-    handle(SIGTSTP, on_stop_signal);
-    handle(SIGCONT, on_continue);
-    handle(SIGWINCH, on_resize);
+    terminal::handle_signals(*the_terminal);
     if (!the_terminal->enter()) {
         std::fprintf(stderr, "Nie mozna przestawic terminala na odczyt pojedynczych klawiszy: %s\n",
                      std::strerror(errno));
@@ -173,7 +46,7 @@ void open(ScreenSize largest_screen) {
     }
     std::atexit(restore_at_exit);
     if (largest_screen.columns > 0)
-        the_terminal->wait_for_size({largest_screen.columns, largest_screen.rows}, show_size_notice);
+        terminal::wait_for_size(*the_terminal, {largest_screen.columns, largest_screen.rows});
 }
 
 int getch() {
@@ -182,17 +55,13 @@ int getch() {
     return t.pop_key();
 }
 
-bool kbhit() { return term().wait_key(kKeyPollMs) == Terminal::Wait::Key; }
+bool kbhit() { return term().wait_key(Terminal::kLookMs) == Terminal::Wait::Key; }
 
 void clear() { term().clear_screen(); }
 
 void sleep_ms(int ms) { term().sleep(ms); }
 
-void beep(int hz, int ms) {
-    term().flush();
-    static terminal::TonePlayer player;
-    player.play(hz, ms);
-}
+void beep(int hz, int ms) { term().beep(hz, ms); }
 
 void set_color(int attr) { term().set_color(attr); }
 

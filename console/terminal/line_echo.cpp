@@ -1,8 +1,6 @@
-// Where the cursor stands after the program's output, and the echo of the
-// line a word read edits.
-#include <algorithm>
+#include "line_echo.h"
 
-#include "terminal_backend.h"
+#include <algorithm>
 
 namespace console::terminal {
 namespace {
@@ -55,7 +53,7 @@ int column_after(std::string_view output, int width) {
 void LineEcho::start(int column, int width) {
     width_ = width > 0 ? width : kUnboundedWidth;
     column_ = std::min<long long>(std::max(column, 0), width_ - 1);
-    shown_.clear();
+    shown_ = 0;
     at_ = 0;
 }
 
@@ -68,30 +66,35 @@ std::string LineEcho::move(std::size_t from, std::size_t to) const {
     return out;
 }
 
-std::string LineEcho::update(const std::vector<std::string>& cells, std::size_t cursor) {
+std::string LineEcho::update(const LineEditor& line, std::size_t from) {
     std::string out;
-    std::size_t first = 0;
-    while (first < shown_.size() && first < cells.size() && shown_[first] == cells[first]) ++first;
-    const std::size_t end = std::max(shown_.size(), cells.size());
-    if (first < end) {
-        out += move(at_, first);
-        for (std::size_t i = first; i < cells.size(); ++i) out += cells[i];
-        if (shown_.size() > cells.size()) out.append(shown_.size() - cells.size(), ' ');
+    const std::size_t size = line.size();
+    const std::size_t end = std::max(shown_, size);
+    if (from < end) {
+        out += move(at_, from);
+        for (std::size_t i = from; i < size; ++i) out += line.cell(i);
+        if (shown_ > size) out.append(shown_ - size, ' ');
         at_ = end;
         // A row written to its last cell keeps the cursor there until the next
         // glyph; going on to the next row now keeps the moves above exact.
         if (col(at_) == 0) out += "\r\n";
     }
-    out += move(at_, cursor);
-    at_ = cursor;
-    shown_ = cells;
+    out += move(at_, line.cursor());
+    at_ = line.cursor();
+    shown_ = size;
     return out;
 }
 
-std::string LineEcho::finish() {
-    std::string out = move(at_, shown_.size());
-    at_ = shown_.size();
-    if (shown_.empty() || col(at_) != 0) out += "\r\n";
+std::string LineEcho::redraw(const LineEditor& line) {
+    shown_ = 0;
+    at_ = 0;
+    return update(line, 0);
+}
+
+std::string LineEcho::finish(const LineEditor& line) {
+    std::string out = move(at_, line.size());
+    at_ = line.size();
+    if (line.empty() || col(at_) != 0) out += "\r\n";
     return out;
 }
 

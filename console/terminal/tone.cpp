@@ -8,9 +8,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <memory>
 
-#include "terminal_backend.h"
+#include "tone.h"
 
 namespace console::terminal {
 namespace {
@@ -80,6 +81,7 @@ std::vector<int16_t> synthesize_tone(int hz, int ms, int sample_rate) {
 TonePlayer::TonePlayer(std::string device) : device_(std::move(device)) {}
 
 TonePlayer::~TonePlayer() {
+    finish();
     if (!alsa_) return;
     if (alsa_->pcm) alsa_->close(alsa_->pcm);
     delete alsa_;
@@ -122,27 +124,43 @@ bool TonePlayer::open_device() {
     return true;
 }
 
+void TonePlayer::write_samples(std::vector<int16_t> samples) {
+    alsa_->prepare(alsa_->pcm);
+    size_t done = 0;
+    int failures = 0;
+    while (done < samples.size() && failures < 3) {
+        const long n = alsa_->writei(alsa_->pcm, samples.data() + done, samples.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n == 0 || alsa_->recover(alsa_->pcm, static_cast<int>(n), 1) < 0) {
+            ++failures;
+        }
+    }
+    alsa_->drain(alsa_->pcm);
+}
+
+void TonePlayer::start(int hz, int ms) {
+    finish();
+    if (ms <= 0 || hz < kMinHz || hz >= kSampleRate / 2 || !available()) return;
+    // Signals are the main thread's: the player's thread takes none.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    playing_ = std::thread(&TonePlayer::write_samples, this, synthesize_tone(hz, ms));
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+void TonePlayer::finish() {
+    if (playing_.joinable()) playing_.join();
+}
+
 void TonePlayer::play(int hz, int ms) {
     if (ms <= 0) return;
-    const auto start = std::chrono::steady_clock::now();
-    if (hz >= kMinHz && hz < kSampleRate / 2 && available()) {
-        const std::vector<int16_t> samples = synthesize_tone(hz, ms);
-        alsa_->prepare(alsa_->pcm);
-        size_t done = 0;
-        int failures = 0;
-        while (done < samples.size() && failures < 3) {
-            const long n = alsa_->writei(alsa_->pcm, samples.data() + done, samples.size() - done);
-            if (n > 0) {
-                done += static_cast<size_t>(n);
-            } else if (n == 0 || alsa_->recover(alsa_->pcm, static_cast<int>(n), 1) < 0) {
-                ++failures;
-            }
-        }
-        alsa_->drain(alsa_->pcm);
-    }
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
+    const auto begin = std::chrono::steady_clock::now();
+    start(hz, ms);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
     sleep_for_ms(ms - elapsed.count());
+    finish();
 }
 
 }  // namespace console::terminal

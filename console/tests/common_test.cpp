@@ -47,7 +47,7 @@ TEST(KeyDecoder, HoldsASequenceUntilItEndsOrTheInputPauses) {
         for (unsigned char b : c.bytes) d.feed(b);
         EXPECT_TRUE(d.mid_sequence()) << c.name;
         EXPECT_FALSE(d.has_key()) << c.name;
-        d.flush_pending();
+        d.pause();
         EXPECT_FALSE(d.mid_sequence()) << c.name;
         EXPECT_EQ(codes_of(d), c.codes) << c.name;
         d.feed('x');

@@ -66,12 +66,15 @@ TEST(script_keys, BytesAndTokensDecodeToKeyCodes) {
         {"CR then named Enter", "\r{enter}", {13, 13}},
         {"named Esc stays lone before [A", "{esc}[A", {27, '[', 'A'}},
         {"Esc at the end", "\x1b", {27}},
-        {"Esc, a pause, a letter", "\x1b{idle 5}x", {27, 'x'}},
+        {"Esc, a pause, a letter", "\x1b{idle 25}x", {27, 'x'}},
+        {"Esc and a letter 5 ms apart are still Alt with it", "\x1b{idle 5}x", {}},
         {"Esc and a letter at once are Alt with it: no key", "\x1bxy", {'y'}},
         {"Alt with an arrow is no key", "\x1b\x1b[Ay", {'y'}},
         {"a sequence of no key", "\x1b[xy", {'y'}},
         {"F1 and Home as the terminal reads them", "\x1bOP\x1b[H", {0, 59, 224, 71}},
-        {"idle splits an escape sequence", "\x1b{idle 5}[A", {27, '[', 'A'}},
+        {"an idle of 25 ms splits an escape sequence", "\x1b{idle 25}[A", {27, '[', 'A'}},
+        {"a shorter idle does not", "\x1b{idle 24}[A", {224, 72}},
+        {"a terminal's string gives nothing", "a\x1b]0;title\x07" "b", {'a', 'b'}},
         {"escaped brace", "a{{b", {'a', '{', 'b'}},
         {"lone closing brace", "}", {'}'}},
         {"idle only delays", "{idle 10}a{idle 0}b", {'a', 'b'}},
@@ -113,20 +116,22 @@ TEST(script_lines, WordReadsShareTheStreamWithKeys) {
     const Case cases[] = {
         // The second word comes from the line already read; the key after it
         // is the next one in the script, not the rest of that line.
-        {"two words on one line", "bob alice\nx", {"bob alice"}, "bob|alice|120"},
+        // Each line typed stays on the screen, as a terminal shows it.
+        {"two words on one line", "bob alice\nx", {"bob alice"}, "bob alice\nbob|alice|120"},
         {"rest of the line is not keys", "bob alice extra\nx", {"bob alice extra"},
-         "bob|alice|120"},
-        {"CR LF ends a line once", "bob\r\nalice\nx", {"bob", "alice"}, "bob|alice|120"},
-        {"CR ends a line", "bob\ralice\rx", {"bob", "alice"}, "bob|alice|120"},
+         "bob alice extra\nbob|alice|120"},
+        {"CR LF ends a line once", "bob\r\nalice\nx", {"bob", "alice"}, "bob\nalice\nbob|alice|120"},
+        {"CR ends a line", "bob\ralice\rx", {"bob", "alice"}, "bob\nalice\nbob|alice|120"},
         {"tokens inside lines", "{idle 300}bob{enter}alice{idle 200}\n{up}",
-         {"bob", "alice"}, "bob|alice|224"},
+         {"bob", "alice"}, "bob\nalice\nbob|alice|224"},
         {"blank line before the words", "\nbob alice\nx", {"", "bob alice"},
-         "bob|alice|120"},
+         "\nbob alice\nbob|alice|120"},
         // Lines are edited as on a terminal, and keep no control byte.
         {"edited with Backspace and arrows", "bx\x7fob alce{left}{left}i\x01\nx", {"bob alice"},
-         "bob|alice|120"},
+         "bob alice\nbob|alice|120"},
         {"letters beyond ASCII come back as typed", "Zo\xC3\xAB Jos\xC3\xA9\nx",
-         {"Zo\xFF\xC3\xAB Jos\xFF\xC3\xA9"}, "Zoë|José|120"},
+         {"Zo\xFF\xC3\xAB Jos\xFF\xC3\xA9"}, "Zoë José\nZoë|José|120"},
+        {"a title pasted into a line leaves nothing", "A\x1b]0;PWNED\x07" "B C\nx", {"AB C"}, "AB C\nAB|C|120"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +157,7 @@ TEST(script_lines, KeyReadsTakeOnlyTheirOwnBytesBeforeAWordRead) {
         "\x1b{idle 30}bob\n");
     EXPECT_EQ(r.keys(), (std::vector<int>{27}));
     EXPECT_EQ(r.lines(), (std::vector<std::string>{"bob"}));
-    EXPECT_EQ(r.screen(), "27|bob");
+    EXPECT_EQ(r.screen(), "bob\n27|bob");
 }
 
 TEST(script_lines, LineReadWaitsOutIdles) {
@@ -168,7 +173,7 @@ TEST(script_lines, LineReadWaitsOutIdles) {
     options.max_virtual_ms_without_read = 100;
     const auto slow = cs::run(two_words_then_a_key, options);
     EXPECT_FALSE(slow.hung);
-    EXPECT_EQ(slow.screen(), "bob|alice|120");
+    EXPECT_EQ(slow.screen(), "bob\nalice\nbob|alice|120");
 }
 
 int count_polls_per_key() {
@@ -179,9 +184,12 @@ int count_polls_per_key() {
     }
 }
 
+// The wait rules of the terminal, on the virtual clock: a look waits 10 ms;
+// once a look found nothing and nothing was drawn since, looks last up to
+// 250 ms; a key ends a look when it comes.
 TEST(script_clock, KbhitSaysNoDuringAnIdleAndTimePasses) {
     const auto r = cs::run(count_polls_per_key, "{idle 250}a{idle 30}b");
-    EXPECT_EQ(r.screen(), "25:97;3:98;");
+    EXPECT_EQ(r.screen(), "1:97;2:98;");
     EXPECT_EQ(key_times(r), (std::vector<long long>{250, 280}));
     EXPECT_TRUE(r.end_of_input);
     EXPECT_EQ(r.virtual_ms(), 280);
@@ -201,6 +209,20 @@ TEST(script_clock, GetchWaitsOutIdlesAndSleepsCountTowardsThem) {
         },
         "{idle 250}a{idle 300}b");
     EXPECT_EQ(key_times(slept), (std::vector<long long>{250, 650}));
+}
+
+// An idle is a gap between arrivals, as a keyboard's: keys typed while the
+// program pauses wait for it, and the pause takes its time whatever comes.
+TEST(script_clock, IdlesAreGapsBetweenArrivalsAndPausesAreNeverCutShort) {
+    const auto r = cs::run(
+        []() -> int {
+            console::getch();
+            console::sleep_ms(1000);
+            for (;;) console::getch();
+        },
+        "\r{idle 200}P{idle 100}\x1b{idle 150}q");
+    EXPECT_EQ(r.keys(), (std::vector<int>{13, 'P', 27, 'q'})) << "Esc and a key 150 ms apart are two keys";
+    EXPECT_EQ(key_times(r), (std::vector<long long>{0, 1000, 1000, 1000}));
 }
 
 TEST(script_clock, TrailingIdleKeepsTheProgramRunningBeforeEndOfInput) {
@@ -268,6 +290,28 @@ TEST(script_screens, ScreensFollowClearsAndKeyReads) {
     EXPECT_EQ(r.screens(), (std::vector<std::string>{"menu A", "second more"}));
     EXPECT_EQ(r.transcript(), "menu A{clear}second more");
     EXPECT_EQ(r.clears(), 1);
+}
+
+// A word typed stays on the screen as the terminal shows it: recorded apart
+// from what the program wrote, so a test can leave it out.
+TEST(script_screens, TypedWordsAreShownAsTheTerminalShowsThem) {
+    const auto r = cs::run(
+        []() -> int {
+            std::cout << "name? ";
+            std::string word;
+            std::cin >> word;
+            std::cout << "hello " << word;
+            console::clear();
+            std::cout << "next";
+            return 0;
+        },
+        "Zo\xC3\xAB\r");
+    EXPECT_EQ(r.screens(), (std::vector<std::string>{"name? Zoë\nhello Zoë", "next"}));
+    EXPECT_EQ(r.screens(false), (std::vector<std::string>{"name? hello Zoë", "next"}));
+    std::vector<std::string> echoed;
+    for (const auto& e : r.events)
+        if (e.kind == Kind::Echo) echoed.push_back(e.text);
+    EXPECT_EQ(echoed, std::vector<std::string>{"Zo\xFF\xC3\xAB\n"});
 }
 
 TEST(script_screens, CodePageBytesBecomeGlyphsAcrossWrites) {
@@ -449,8 +493,9 @@ TEST(script_run, EndOfInputEndsTheProgramWithStatusZero) {
                  if (console::kbhit()) std::cout << console::getch() << ';';
          },
          "ab", "97;98;"},
-        {"at a word read", echo_words_forever, "one two\nthree\n", "one;two;three;"},
-        {"at a line without its Enter", echo_words_forever, "one two\nthr", "one;two;"},
+        {"at a word read", echo_words_forever, "one two\nthree\n", "one two\none;two;three\nthree;"},
+        {"at a line without its Enter, which is still a word", echo_words_forever, "one two\nthr",
+         "one two\none;two;thr\nthr;"},
         {"at a key read after a failed word read",
          []() -> int {
              std::string word;
@@ -458,7 +503,7 @@ TEST(script_run, EndOfInputEndsTheProgramWithStatusZero) {
              std::cout << "failed;";
              for (;;) console::getch();
          },
-         "one\n", "one;failed;"},
+         "one\n", "one\none;failed;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

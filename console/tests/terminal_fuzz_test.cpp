@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "terminal_backend.h"
+#include "line_echo.h"
+#include "terminal.h"
 #include "terminal_test_util.h"
 
 namespace {
@@ -36,7 +38,8 @@ private:
         static const char* const kKeys[] = {"\x1b[A", "\x1b[D", "\x1bOP", "\x1b[3~", "\x1b[1;5C", "\x1b[H",
                                             "\x1b[F", "\x1b[15~", "\x1b[[A", "\x1b[M !!", "\x1b[<0;1;2M",
                                             "\x1b[200~", "\x1b[Z", "\x1b", "\x1b\x1b[A", "\r", "\n", "\r\n",
-                                            "\x7f", "\x08", "\x04"};
+                                            "\x7f", "\x08", "\x04", "\x1b]0;title\x07", "\x1bP1$r\x1b\\",
+                                            "\x1b]8;;", "\x1b_", "\x07"};
         static const char* const kLetters[] = {"\xC3\xAB", "\xC5\x82", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
                                                "\xE4\xB8\xAD", "\xCC\x81", "\xC2\x85", "\xC3", "\xE2\x82",
                                                "\xFF", "\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80"};
@@ -86,13 +89,15 @@ TEST(TerminalFuzz, AMillionRandomBytesBreakNothingAndNoWordKeepsAControlByte) {
     });
 
     std::mt19937 choose(7);
-    size_t keys = 0, lines = 0, longest = 0, held = 0;
+    size_t keys = 0, lines = 0, longest = 0, longest_ascii = 0, held = 0;
     int bad_words = 0;
     for (;;) {
         if (choose() % 25 == 0) {
             std::string line;
             if (t.read_line(line)) ++lines;
             longest = std::max(longest, line.size());
+            if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                longest_ascii = std::max(longest_ascii, line.size());
             if (keeps_a_control_byte(line)) ++bad_words;
         } else {
             const Terminal::Wait w = t.wait_key(-1);
@@ -105,31 +110,102 @@ TEST(TerminalFuzz, AMillionRandomBytesBreakNothingAndNoWordKeepsAControlByte) {
     typist.join();
 
     EXPECT_EQ(bad_words, 0);
-    EXPECT_EQ(longest, 4095u) << "long lines are cut at 4095 bytes";
-    EXPECT_LE(held, 4096u + 4) << "input held at most: one read and a key";
+    EXPECT_EQ(longest_ascii, 4095u) << "long lines are cut at 4095 bytes as typed";
+    EXPECT_LE(longest, 4095u * 3 / 2) << "a typed letter keeps a mark byte more than it was typed with";
+    EXPECT_LE(held, console::InputCore::kMaxHeld) << "what is held is bounded";
     EXPECT_GT(keys, 10'000u) << "the stream was read as keys";
     EXPECT_GT(lines, 500u) << "and as lines";
 }
 
-// The echo of a line being edited, for any line, cursor and window width:
-// only what changed is written, with moves that stay within the line.
-TEST(TerminalFuzz, TheEchoOfAnyEditInAnyWindowWidthIsSound) {
+// A terminal as far as the echo uses it: glyphs that wrap at the window's
+// edge (the cursor waits on the last cell until the next glyph), CR, LF and
+// the four relative moves.
+class EchoScreen {
+public:
+    EchoScreen(long long width, long long column) : width_(width), col_(column) {}
+
+    void write(const std::string& bytes) {
+        for (size_t i = 0; i < bytes.size();) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (b == '\r') {
+                col_ = 0, wrap_ = false, ++i;
+            } else if (b == '\n') {
+                ++row_, wrap_ = false, ++i;
+            } else if (b == 0x1b) {
+                size_t end = i + 2;
+                long long n = 0;
+                while (bytes[end] >= '0' && bytes[end] <= '9') n = n * 10 + (bytes[end++] - '0');
+                switch (bytes[end]) {
+                    case 'A': row_ -= n; break;
+                    case 'B': row_ += n; break;
+                    case 'C': col_ = std::min(width_ - 1, col_ + n); break;
+                    case 'D': col_ = std::max(0LL, col_ - n); break;
+                }
+                wrap_ = false;
+                i = end + 1;
+            } else {
+                const size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+                if (wrap_) ++row_, col_ = 0, wrap_ = false;
+                cells_[{row_, col_}] = bytes.substr(i, length);
+                if (col_ == width_ - 1) wrap_ = true;
+                else ++col_;
+                i += length;
+            }
+        }
+    }
+    std::string at(long long row, long long col) const {
+        const auto it = cells_.find({row, col});
+        return it == cells_.end() ? " " : it->second;
+    }
+    std::pair<long long, long long> cursor() const { return {row_, col_}; }
+
+private:
+    long long width_;
+    long long row_ = 0, col_;
+    bool wrap_ = false;
+    std::map<std::pair<long long, long long>, std::string> cells_;
+};
+
+// Any edit of any line, in any window width and from any prompt column: the
+// screen shows the line, nothing after it, and the cursor on its cell.
+TEST(TerminalFuzz, TheEchoOfAnyEditInAnyWindowShowsTheLineAndItsCursor) {
     std::mt19937 rng(11);
     const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    for (int round = 0; round < 2000; ++round) {
+    const char* const kKeys[] = {"a", "b", "\xC3\xAB", "\x7f", "\x1b[3~", "\x1b[D", "\x1b[C", "\x1b[H", "\x1b[F"};
+    for (int round = 0; round < 400; ++round) {
+        const int width = 1 + pick(pick(2) ? 12 : 150);
+        const int column = pick(width);
         console::terminal::LineEcho echo;
-        const int width = pick(4) == 0 ? 0 : 1 + pick(150);
-        echo.start(pick(200), width);
-        std::vector<std::string> cells;
-        for (int step = 0; step < 30; ++step) {
-            const int size = pick(300);
-            cells.assign(static_cast<size_t>(size), "a");
-            for (auto& c : cells)
-                if (pick(5) == 0) c = "\xC3\xAB";
-            const std::string out = echo.update(cells, static_cast<size_t>(pick(size + 1)));
-            ASSERT_EQ(out.find('\n'), out.rfind('\n')) << "at most one new row per update";
+        echo.start(column, width);
+        EchoScreen screen(width, column);
+        console::LineEditor line;
+        console::InputCore core;
+        size_t widest = 0;
+        const auto place = [&](size_t i) {
+            const long long cell = column + static_cast<long long>(i);
+            return std::make_pair(cell / width, cell % width);
+        };
+        for (int step = 0; step < 300; ++step) {
+            const int roll = pick(100);
+            core.arrive(roll < 2 ? "\x1b" : kKeys[roll < 60 ? pick(3) : 3 + pick(6)], console::Time(step * 100'000));
+            core.settle(console::Time(step * 100'000 + 50'000));
+            while (core.key_waiting()) {
+                const console::LineEditor::Edit e = line.feed(core.take_key());
+                if (e.changed) screen.write(echo.update(line, e.from));
+            }
+            widest = std::max(widest, line.size());
+            for (size_t i = 0; i < widest; ++i) {
+                const auto [r, c] = place(i);
+                ASSERT_EQ(screen.at(r, c), i < line.size() ? line.cell(i) : " ")
+                    << "cell " << i << " of " << line.size() << ", width " << width << ", column " << column;
+            }
+            ASSERT_EQ(screen.cursor(), place(line.cursor())) << "width " << width << ", column " << column;
         }
-        echo.finish();
+        screen.write(echo.finish(line));
+        const auto [end_row, end_col] = place(line.size());
+        const bool on_a_fresh_row = end_col == 0 && !line.empty();  // the echo went on to it already
+        EXPECT_EQ(screen.cursor(), std::make_pair(end_row + (on_a_fresh_row ? 0 : 1), 0LL))
+            << "Enter leaves the cursor at the start of the row below the line";
     }
 }
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "terminal_backend.h"
+#include "terminal.h"
 #include "terminal_test_util.h"
 
 namespace {
@@ -76,9 +76,10 @@ TEST(TerminalOutput, ARepaintDrawsTheKeptScreenAgainWithTheLineBeingTyped) {
     t.request_repaint();
     EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
     EXPECT_EQ(read_until_quiet(pty.master, 50),
-              "\x1b[?2026h\x1b[0;37;40mold\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? \x1b[?2026l"
+              "\x1b[?2026h\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? \x1b[?2026l"
               "\x1b[?2026h\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? \x1b[?2026l")
-        << "drawn once as written, then again from the clear, each in one update";
+        << "drawn once from the clear (what the clear wiped before anyone saw it is not written), then "
+           "again, each in one update";
 
     pty.type("ab");
     std::string line;
@@ -116,13 +117,36 @@ TEST(TerminalOutput, AScreenClearedAndDrawnAsItStandsIsNotWrittenAgain) {
     EXPECT_EQ(draw(true, "menu\n> GRAK"), framed(clear + "menu\r\n> GRAK"))
         << "the screen shows more than this frame";
     t.set_color(15);
-    EXPECT_EQ(draw(true, "menu\n> GRAK"), framed("\x1b[0;97;40m\x1b[0;97;40m" + clear.substr(10) + "menu\r\n> GRAK"))
+    EXPECT_EQ(draw(true, "menu\n> GRAK"), framed("\x1b[0;97;40m" + clear.substr(10) + "menu\r\n> GRAK"))
         << "the same text in another colour";
 
     t.request_repaint();
     EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
     EXPECT_EQ(read_until_quiet(pty.master, 30), framed("\x1b[0;97;40m\x1b[H\x1b[2Jmenu\r\n> GRAK"))
         << "a repaint draws the kept frame, though it was not written the last time";
+}
+
+// A key of two codes on a screen that draws itself again after every code:
+// both frames are made before the program waits, and only the last can be
+// seen, so only it is written; when it is the screen as it stands, nothing is.
+TEST(TerminalOutput, OfTwoFramesMadeBeforeAWaitOnlyTheLastIsWritten) {
+    Pty pty;
+    Terminal t(pty.slave, pty.slave);
+    t.enter();
+    std::ostream os(t.output());
+    const std::string clear = "\x1b[0;37;40m\x1b[H\x1b[2J";
+    const auto frames = [&](std::initializer_list<const char*> texts) {
+        for (const char* text : texts) {
+            t.clear_screen();
+            os << text;
+        }
+        t.flush();
+        return read_until_quiet(pty.master, 30);
+    };
+    EXPECT_EQ(frames({"page 1"}), framed(clear + "page 1"));
+    EXPECT_EQ(frames({"page 1", "page 2"}), framed(clear + "page 2"));
+    EXPECT_EQ(frames({"page 2", "page 2"}), "") << "both as the screen stands";
+    EXPECT_EQ(frames({"page 3", "page 2"}), "") << "the first never seen, the last as it stands";
 }
 
 TEST(TerminalOutput, WritesAtOnceWhenNotHoldingTheTerminal) {

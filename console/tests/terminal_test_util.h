@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -151,6 +153,9 @@ struct ChildResult {
 template <typename Body>
 ChildResult run_child(const std::string& input, Body body) {
     Pipe in, out;
+    // What the test program has buffered must not reach the child's output.
+    std::fflush(nullptr);
+    std::cout.flush();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(in.r, STDIN_FILENO);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "terminal_backend.h"
+#include "terminal.h"
 #include "terminal_test_util.h"
 
 namespace {

@@ -161,7 +161,7 @@ TEST(Entrance, AWordReadAtTheEndOfInputEndsTheGameWithoutReplayingTheLastWord) {
             return 1;
         },
         "Ala\n");
-    EXPECT_EQ(r.screen(), "[Ala]");
+    EXPECT_EQ(r.screen(), "Ala\n[Ala]") << "the word as typed, then what the program wrote";
     EXPECT_TRUE(r.end_of_input);
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0);

@@ -96,7 +96,13 @@ TEST(RoomFight, OddWordsChangeNothing) {
     const auto r = run(&room_fight, at_clock("01 1a 4x +1\n\n 5\n"));
     const auto screens = r.screens();
     ASSERT_EQ(screens.size(), 6u);  // the opening, then one screen per word
-    for (std::size_t i = 1; i < screens.size(); ++i) EXPECT_EQ(screens[i], turn_screen("", RoomContent::fight, 80, 1));
+    // The first line is typed on the opening; its words serve the next three
+    // screens; the fourth screen's read takes the empty line and the last,
+    // which stay on it as they were typed.
+    EXPECT_EQ(screens[0].substr(screens[0].size() - 12), "01 1a 4x +1\n");
+    for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(screens[i], turn_screen("", RoomContent::fight, 80, 1));
+    EXPECT_EQ(screens[4], turn_screen("", RoomContent::fight, 80, 1) + "\n 5\n");
+    EXPECT_EQ(screens[5], turn_screen("", RoomContent::fight, 80, 1));
     EXPECT_TRUE(r.sleeps().empty());
     EXPECT_EQ(r.lines(), std::vector<std::string>({"01 1a 4x +1", "", " 5"}));
 }

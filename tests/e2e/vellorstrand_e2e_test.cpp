@@ -149,9 +149,10 @@ void new_hero(PtySession& s) {
 }
 
 // The screens that draw themselves on every pass, left alone for 3 s, write
-// nothing (their frames are the same each time) and hardly wake; a key still
-// shows at once.
-void expect_quiet_then_quick(PtySession& s, const char* before, const char* after) {
+// nothing (their frames are the same each time) and hardly wake; an arrow,
+// whose two codes they read in two passes, shows after the second pass's
+// pause and not before, as on the console: `pass_ms` is that pause.
+void expect_quiet_then_paced(PtySession& s, const char* before, const char* after, int pass_ms) {
     ASSERT_TRUE(s.wait_for_text(before, 15000)) << s.screen();
     s.wait_stable(300);
     const size_t shown = s.raw_output().size();
@@ -161,36 +162,33 @@ void expect_quiet_then_quick(PtySession& s, const char* before, const char* afte
     EXPECT_EQ(s.raw_output().size(), shown) << before << ": bytes written while nothing changed";
     EXPECT_EQ(s.write_syscalls().value_or(-1), writes) << before;
     EXPECT_LE(s.voluntary_switches() - wakeups, 15) << before << ": at most 5 wake-ups a second";
-    // The best of three presses, each well after the pause that follows the
-    // screen before: one slow turn of a busy machine is no finding.
-    double best_ms = 1e9;
-    for (int press = 0; press < 3; ++press) {
+    for (int press = 0; press < 3; ++press) {  // there, back, there: the next step starts from `after`
         const bool there = press % 2 == 0;
         s.wait_stable(150);
         const auto start = std::chrono::steady_clock::now();
         s.send(there ? keys::kDown : keys::kUp);
         ASSERT_TRUE(s.wait_for_text(there ? after : before, 2000)) << s.screen();
-        best_ms = std::min(best_ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GE(ms, pass_ms) << (there ? after : before) << " came before the second pass's pause was over";
     }
-    EXPECT_LT(best_ms, 40) << after << " came late";
 }
 
-TEST(VellorstrandE2E, ScreensDrawnOnEveryPassWriteNothingWhileNothingChanges) {
+TEST(VellorstrandE2E, ScreensDrawnOnEveryPassWriteNothingWhileNothingChangesAndKeepTheirPace) {
     {
         PtySession s({VELLORSTRAND_BIN});
         new_hero(s);
         s.send("s" "ddddwwwwd" "wwwwwwwww" "aaaaw" "aaaaaaa");  // out to the town, to Kowal Jack
-        expect_quiet_then_quick(s, "> -Potrzebuje pieniedzy.", "> -Pokaz co masz na sprzedarz.");
+        expect_quiet_then_paced(s, "> -Potrzebuje pieniedzy.", "> -Pokaz co masz na sprzedarz.", 50);
         s.send("\r");
-        expect_quiet_then_quick(s, "> Zbroja z Czarnego Zelaza", "> Mosiezna zbroja");
+        expect_quiet_then_paced(s, "> Zbroja z Czarnego Zelaza", "> Mosiezna zbroja", 50);
     }
     {
         PtySession s({VELLORSTRAND_BIN});
         new_hero(s);
         s.send("s" + std::string(23, 'd') + std::string(18, 'w') + "www" + std::string(9, 'a'));  // rival 1
-        expect_quiet_then_quick(s, "> Walcz", "> Wroc");
+        expect_quiet_then_paced(s, "> Walcz", "> Wroc", 50);
         s.send(std::string(keys::kUp) + "\r");
-        expect_quiet_then_quick(s, "> Zwykly atak", "> Ognista aura");
+        expect_quiet_then_paced(s, "> Zwykly atak", "> Ognista aura", 100);
     }
 }
 

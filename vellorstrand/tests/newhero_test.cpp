@@ -65,7 +65,9 @@ TEST(NewHero, KeyPathFromTheMainMenuToTheWorld) {
     EXPECT_FALSE(r.end_of_input);
     EXPECT_EQ(r.keys().size(), 12u);
     EXPECT_EQ(r.lines(), std::vector<std::string>{"Roland"});
-    EXPECT_SCREEN(r.screen_at_key(2), fixture("newhero_prompt.txt"));
+    // The nickname stays on the screen as it was typed, the confirmation
+    // below it.
+    EXPECT_SCREEN(r.screen_at_key(2), fixture("newhero_prompt_typed.txt"));
     EXPECT_SCREEN(r.screen_at_key(3), fixture("newhero_class_menu.txt"));
     EXPECT_SCREEN(r.screen_at_key(6), fixture("newhero_card_warrior.txt"));
     EXPECT_SCREEN(r.screen_at_key(8), fixture("newhero_card_warrior_confirm.txt"));
@@ -119,7 +121,7 @@ TEST(NewHero, OneWordPerPromptFromALineOfThree) {
 TEST(NewHero, EmptyLinesAndAnArrowAtTheConfirmation) {
     // Empty lines do not end the read. An arrow gives two codes, so two
     // refusals: the second takes the arrow's own code.
-    const Result r = run_until(2, "{enter}\n\nala\n{right}bob\ncyd\n\r");
+    const Result r = run_until(2, "\r\r\rala\r{right}bob\rcyd\r\r");
     EXPECT_EQ(r.lines(), (std::vector<std::string>{"", "", "ala", "bob", "cyd"}));
     EXPECT_EQ(r.keys(), (std::vector<int>{13, 224, 77, 13}));
     EXPECT_EQ(summary_of(r),

@@ -1,17 +1,22 @@
 // The scripted console: runs a game's main function in a forked child with a
 // scripted keyboard and a virtual clock, and hands back everything the game did.
 //
-// Script syntax (one byte stream, as a keyboard would deliver it):
+// Script syntax: one byte stream, as a keyboard sends it, with the time each
+// byte arrives. The bytes arrive together at virtual time 0, but where an
+// idle says otherwise; they are read as the terminal reads them (the same
+// keys, sequences, word editing and wait rules: see the console's input core).
 //   plain bytes          a key each ("\r" and "\n" give Enter, 13); std::cin word
-//                        reads take bytes up to and including the next "\n"
+//                        reads take the keys up to the next Enter
 //   "\x1b[A" ... "\x1b[D", "\x1bOA" ...   arrows, two codes each (224, then 72/80/77/75)
-//   {up} {down} {left} {right}            the same arrows, by name
-//   {enter}              Enter (13)
-//   {esc}                a lone Esc (27)
-//   {idle N}             no key arrives for N virtual milliseconds
+//   {up} {down} {left} {right}            the same arrows' bytes, by name
+//   {enter}              Enter's byte ("\r")
+//   {esc}                a lone Esc (27): its byte, then 25 ms with nothing
+//   {idle N}             what follows arrives N virtual milliseconds later
 //   {{                   a literal '{'
-// The end of the script is the end of input: a read that can never be
-// answered ends the program with status 0 (recorded as end_of_input).
+// The end of the script (after its last idle) is the end of input: a read
+// that can never be answered ends the program with status 0 (recorded as
+// end_of_input). A word typed and ended is recorded as the terminal shows
+// it (Echo), so a screen is what a player sees.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +35,8 @@ struct Event {
         Beep,       // a = hz, b = ms
         KeyRead,    // a = key code delivered by getch
         LineRead,   // text = the line handed to std::cin, without its "\n"
+        Echo,       // text = what stays on the screen of a typed word, as a
+                    // terminal shows it: the word, then a line break
         EndOfInput, // a read found the script exhausted; the program ends
         Hang,       // the program stopped reading input (text says how); it then
                     // ends with status 86
@@ -71,8 +78,9 @@ struct Result {
     std::string colored_screen() const;
     std::string colored_screen_at_key(int n) const;
     // Every screen that was cleared away, in order, then the final one
-    // (clears() + 1 screens; a clear before any output gives an empty one).
-    std::vector<std::string> screens() const;
+    // (clears() + 1 screens; a clear before any output gives an empty one);
+    // without the words typed on them, only what the program drew.
+    std::vector<std::string> screens(bool with_typed_words = true) const;
 
     std::vector<int> sleeps() const;                 // ms of each sleep_ms, in order
     std::vector<std::pair<int, int>> tones() const;  // (hz, ms) of each beep, in order

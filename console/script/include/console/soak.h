@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -90,14 +91,18 @@ inline ::testing::AssertionResult ended_cleanly(const Result& r, const std::stri
 }
 
 // Every screen the run drew fits in `size`: no row wider, no more rows (the
-// screens a game writes without clearing between them count as one).
+// screens a game writes without clearing between them count as one). A word
+// the player typed takes its row, but its width is his, however long: the
+// window wraps it.
 inline ::testing::AssertionResult screens_fit(const Result& r, ScreenSize size, unsigned seed) {
-    for (const std::string& screen : r.screens()) {
-        const ScreenSize s = screen_size(screen);
+    const std::vector<std::string> shown = r.screens();
+    const std::vector<std::string> drawn = r.screens(false);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const ScreenSize s{screen_size(drawn[i]).columns, screen_size(shown[i]).rows};
         if (s.columns > size.columns || s.rows > size.rows)
             return ::testing::AssertionFailure() << "seed " << seed << ": a screen of " << s.columns << "x"
                                                  << s.rows << " in a window of " << size.columns << "x"
-                                                 << size.rows << ":\n" << screen;
+                                                 << size.rows << ":\n" << shown[i];
     }
     return ::testing::AssertionSuccess();
 }

@@ -1,0 +1,43 @@
+// What the screen shows since it was last cleared, and the output on its way
+// there: both back ends tell by it whether a batch of output changes the
+// screen (a screen cleared and drawn again exactly as it stands does not).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+class FrameRecord {
+public:
+    static constexpr std::size_t kNoClear = std::string::npos;
+
+    // The output written since the batch began; whoever writes appends here.
+    std::string& batch() { return batch_; }
+    const std::string& batch() const { return batch_; }
+    // What is appended from here on replaces the screen.
+    void mark_clear() { clear_at_ = batch_.size(); }
+    // The batch clears the screen and draws again exactly what it shows.
+    bool batch_repeats_screen() const;
+    // The batch from its last clear: what came before the clear is wiped
+    // before anyone could see it.
+    std::string_view batch_from_last_clear() const;
+    // The batch reached the screen (shown replaced from its last clear on),
+    // or was dropped; either way a new batch begins.
+    void take();
+    void drop();
+    // Output that reached the screen outside the batches (a typed word's echo).
+    void add_shown(std::string_view bytes) { shown_ += bytes; }
+    const std::string& shown() const { return shown_; }
+    // A program that writes on and on without clearing: of more than `most`
+    // bytes shown, only the last lines are kept, after `restart` (a clear).
+    void keep_at_most(std::size_t most, std::string_view restart);
+
+private:
+    std::string batch_;
+    std::size_t clear_at_ = kNoClear;
+    std::string shown_;
+};
+
+}  // namespace console

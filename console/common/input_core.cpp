@@ -1,0 +1,50 @@
+#include "input_core.h"
+
+namespace console {
+
+std::size_t InputCore::room() const {
+    // What the decoder is in the middle of may still give a key or two (a
+    // cut character, Esc Esc) that no byte to come pays for.
+    constexpr std::size_t kMidSequenceKeys = 2;
+    if (ended_) return 0;
+    const std::size_t h = held() + kMidSequenceKeys;
+    return h < kMaxHeld ? kMaxHeld - h : 0;
+}
+
+void InputCore::arrive(std::string_view bytes, Time at) {
+    if (ended_ || bytes.empty()) return;
+    // Arrivals come in order; a stamp from before the last one is the last one.
+    if (any_arrived_ && at < last_arrival_) at = last_arrival_;
+    if (any_arrived_ && at - last_arrival_ >= kSequenceGap) decoder_.pause();
+    for (char b : bytes) decoder_.feed(static_cast<unsigned char>(b));
+    last_arrival_ = at;
+    any_arrived_ = true;
+}
+
+void InputCore::end(Time) {
+    if (ended_) return;
+    decoder_.pause();
+    ended_ = true;
+}
+
+void InputCore::settle(Time now) {
+    if (any_arrived_ && !ended_ && now - last_arrival_ >= kSequenceGap) decoder_.pause();
+}
+
+Time InputCore::next_decision() const {
+    if (!any_arrived_ || ended_ || !decoder_.mid_sequence()) return kNever;
+    return last_arrival_ + kSequenceGap;
+}
+
+int InputCore::take_code() {
+    if (!codes_.empty()) {
+        const int code = codes_.front();
+        codes_.pop_front();
+        return code;
+    }
+    const Key k = decoder_.pop();
+    for (int i = 1; i < k.count; ++i) codes_.push_back(k.codes[i]);
+    return k.codes[0];
+}
+
+}  // namespace console

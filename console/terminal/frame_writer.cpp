@@ -1,0 +1,226 @@
+#include "frame_writer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace console::terminal {
+namespace {
+
+// Past this much held output a program that never waits still shows it.
+constexpr size_t kMaxHeld = 256 * 1024;
+// A screen is a few kilobytes; a program that writes on and on without
+// clearing keeps only the last part of what it wrote for a repaint.
+constexpr size_t kMaxFrame = 1024 * 1024;
+
+// The console's own colours: light grey on black.
+constexpr int kConsoleColours = 7;
+
+const char kResetColors[] = "\x1b[0m";
+const char kBeginUpdate[] = "\x1b[?2026h";
+const char kEndUpdate[] = "\x1b[?2026l";
+const char kHomeAndErase[] = "\x1b[H\x1b[2J";
+
+// Blocking, for the program's own output.
+void write_fully(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, -1);
+        } else {
+            return;
+        }
+    }
+}
+
+bool starts_with_clear(const std::string& s) {
+    // A clear is the colours, then home and erase.
+    const size_t sgr_end = s.find('m');
+    return s.rfind("\x1b[", 0) == 0 && sgr_end < 24 &&
+           s.compare(sgr_end + 1, sizeof kHomeAndErase - 1, kHomeAndErase) == 0;
+}
+
+// Windows console colour numbers have blue in bit 0 and red in bit 2; ANSI
+// colour numbers the other way round.
+int ansi_color(int console_color) {
+    return (console_color & 2) | ((console_color & 1) << 2) | ((console_color & 4) >> 2);
+}
+
+}  // namespace
+
+long long monotonic_ms() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void write_until(int fd, const char* data, size_t size, long long deadline_ms) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        const long long left = deadline_ms - monotonic_ms();
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || left <= 0) break;
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) <= 0) break;
+    }
+    if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags);
+}
+
+std::string sgr_sequence(int attr) {
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x0F;
+    return "\x1b[0;" + std::to_string((fg & 8 ? 90 : 30) + ansi_color(fg & 7)) + ";" +
+           std::to_string((bg & 8 ? 100 : 40) + ansi_color(bg & 7)) + "m";
+}
+
+class FrameWriter::Critical {
+public:
+    explicit Critical(FrameWriter& w) : w_(w) {
+        w_.busy_ = 1;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        // A stop signal wrote out what was held while the program was not
+        // looking: it is on the screen, and must not reach it twice.
+        if (w_.handler_wrote_) {
+            w_.record_.take();
+            w_.handler_wrote_ = 0;
+        }
+    }
+    ~Critical() {
+        w_.held_data_ = w_.record_.batch().data();
+        w_.held_size_ = w_.record_.batch().size();
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        w_.busy_ = 0;
+    }
+
+private:
+    FrameWriter& w_;
+};
+
+FrameWriter::Buffer::int_type FrameWriter::Buffer::overflow(int_type c) {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        const char ch = traits_type::to_char_type(c);
+        writer_.write(std::string_view(&ch, 1));
+    }
+    return traits_type::not_eof(c);
+}
+
+std::streamsize FrameWriter::Buffer::xsputn(const char* s, std::streamsize n) {
+    writer_.write(std::string_view(s, static_cast<size_t>(n)));
+    return n;
+}
+
+FrameWriter::FrameWriter(int fd) : fd_(fd), tty_(::isatty(fd)) {}
+
+void FrameWriter::hold() { holding_ = true; }
+
+void FrameWriter::write(std::string_view bytes) {
+    // On a terminal, text before any colour was chosen is in the console's
+    // own colours.
+    if (color_ < 0 && tty_ && !bytes.empty()) set_color(kConsoleColours);
+    {
+        Critical c(*this);
+        translator_.feed(bytes, record_.batch());
+    }
+    if (!holding_ || record_.batch().size() > kMaxHeld) flush();
+}
+
+void FrameWriter::set_color(int attr) {
+    if (attr == color_) return;
+    color_ = attr;
+    color_touched_ = 1;
+    write(sgr_sequence(attr));
+}
+
+// The console cleared with the colours in force: the screen takes their
+// background, and a frame written after a clear starts from its colours.
+void FrameWriter::clear_screen() {
+    {
+        Critical c(*this);
+        translator_.finish(record_.batch());
+        record_.mark_clear();
+        if (color_ < 0) color_ = kConsoleColours;
+        record_.batch() += sgr_sequence(color_) + kHomeAndErase;
+        color_touched_ = 1;
+    }
+    if (!holding_) flush();
+}
+
+bool FrameWriter::flush() {
+    Critical c(*this);
+    translator_.finish(record_.batch());
+    if (record_.batch().empty()) return false;
+    if (tty_ && record_.batch_repeats_screen()) {
+        // The terminal already shows what this would leave.
+        record_.drop();
+        return false;
+    }
+    // A pipe gets every byte; a terminal what can be seen.
+    write_frame(tty_ ? record_.batch_from_last_clear() : std::string_view(record_.batch()));
+    record_.take();
+    record_.keep_at_most(kMaxFrame, sgr_sequence(color_ < 0 ? kConsoleColours : color_) + kHomeAndErase);
+    return true;
+}
+
+void FrameWriter::write_frame(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (!tty_) return write_raw(bytes);
+    std::string framed;
+    framed.reserve(bytes.size() + sizeof kBeginUpdate + sizeof kEndUpdate);
+    framed.append(kBeginUpdate).append(bytes).append(kEndUpdate);
+    write_fully(fd_, framed.data(), framed.size());
+    at_line_start_ = bytes.back() == '\n';
+}
+
+void FrameWriter::write_raw(std::string_view bytes) {
+    if (bytes.empty()) return;
+    write_fully(fd_, bytes.data(), bytes.size());
+    at_line_start_ = bytes.back() == '\n';
+}
+
+void FrameWriter::repaint() {
+    flush();
+    std::string screen;
+    if (!starts_with_clear(frame())) screen = sgr_sequence(kConsoleColours) + kHomeAndErase;
+    write_frame(screen + frame());
+}
+
+void FrameWriter::finish() {
+    if (!holding_) return;
+    flush();
+    std::string tail;
+    if (color_touched_) tail += kResetColors;
+    if (tty_ && !at_line_start_) tail += "\r\n";
+    write_raw(tail);
+    holding_ = false;
+}
+
+void FrameWriter::finish_for_signal(bool final, long long deadline_ms) {
+    if (!busy_ && !handler_wrote_ && held_size_ > 0) {
+        write_until(fd_, held_data_, held_size_, deadline_ms);
+        handler_wrote_ = 1;
+    }
+    // A frame cut short by the signal must not leave the terminal holding
+    // back what it shows.
+    if (tty_) write_until(fd_, kEndUpdate, sizeof kEndUpdate - 1, deadline_ms);
+    if (color_touched_) write_until(fd_, kResetColors, sizeof kResetColors - 1, deadline_ms);
+    if (final && tty_) write_until(fd_, "\r\n", 2, deadline_ms);
+}
+
+}  // namespace console::terminal

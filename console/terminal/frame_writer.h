@@ -1,0 +1,107 @@
+// The program's output on its way to the terminal: translated from the code
+// page, held until the program waits so that a screen arrives in one write,
+// and kept since the last clear so that it can be drawn again.
+#pragma once
+
+#include <csignal>
+#include <cstddef>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+#include "codepage.h"
+#include "frame_record.h"
+
+namespace console::terminal {
+
+// The ANSI SGR sequence for a console attribute: low 4 bits foreground, next 4
+// bits background, 8 = bright; always both colours, so that the console's
+// black background shows in a light terminal too.
+std::string sgr_sequence(int attr);
+
+class FrameWriter {
+public:
+    explicit FrameWriter(int fd);
+    FrameWriter(const FrameWriter&) = delete;
+    FrameWriter& operator=(const FrameWriter&) = delete;
+
+    bool to_terminal() const { return tty_; }
+    // From here on output is held until flush(); before, and after
+    // finish(), it is written at once.
+    void hold();
+    bool holding() const { return holding_; }
+
+    // Output, as the program writes it (std::cout's buffer is streambuf()).
+    std::streambuf* streambuf() { return &buffer_; }
+    void write(std::string_view bytes);
+    void set_color(int attr);
+    void clear_screen();
+    // Writes what is held; true when the screen changed (a screen cleared
+    // and drawn again as it stands is not written again).
+    bool flush();
+    // Bytes for the terminal alone, not part of the program's output: the
+    // echo of a word being typed, and, when the word is done, what stays of
+    // it on the screen.
+    void write_raw(std::string_view bytes);
+    void add_shown(std::string_view bytes) { record_.add_shown(bytes); }
+    // What the screen shows since the last clear (UTF-8, with the escape
+    // sequences written), the echo of finished word reads included.
+    const std::string& frame() const { return record_.shown(); }
+    // Draws the kept screen again.
+    void repaint();
+
+    // Writes what is held, resets the colours and puts the cursor on a fresh
+    // line; output is written at once from here on.
+    void finish();
+    // Async-signal-safe, and gives up at deadline_ms (monotonic): writes what
+    // is held (unless the program was changing it), ends a synchronized
+    // update, resets the colours and, when `final`, puts the cursor on a
+    // fresh line.
+    void finish_for_signal(bool final, long long deadline_ms);
+
+private:
+    class Buffer : public std::streambuf {
+    public:
+        explicit Buffer(FrameWriter& writer) : writer_(writer) {}
+
+    protected:
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* s, std::streamsize n) override;
+        // A flush of std::cout does not write: a screen reaches the terminal
+        // whole, when the program waits.
+        int sync() override { return 0; }
+
+    private:
+        FrameWriter& writer_;
+    };
+
+    // While the program changes what is held, a signal handler leaves it alone.
+    class Critical;
+
+    void write_frame(std::string_view bytes);
+
+    const int fd_;
+    const bool tty_;
+    bool holding_ = false;
+    Buffer buffer_{*this};
+    Utf8Translator translator_;
+    FrameRecord record_;
+    int color_ = -1;  // none set yet
+
+    // For signal handlers.
+    volatile sig_atomic_t busy_ = 0;
+    volatile sig_atomic_t handler_wrote_ = 0;
+    const char* volatile held_data_ = nullptr;
+    volatile size_t held_size_ = 0;
+    volatile sig_atomic_t at_line_start_ = 1;
+    volatile sig_atomic_t color_touched_ = 0;
+};
+
+// Signal-safe clock, in milliseconds.
+long long monotonic_ms();
+
+// Async-signal-safe: writes what it can before deadline_ms and gives up
+// then, so that a terminal nobody reads cannot hold a signal handler.
+void write_until(int fd, const char* data, size_t size, long long deadline_ms);
+
+}  // namespace console::terminal

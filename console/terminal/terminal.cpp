@@ -1,0 +1,170 @@
+#include "terminal.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace console::terminal {
+namespace {
+
+// How long a signal handler may spend writing to a terminal nobody reads.
+constexpr int kHandlerWriteMs = 300;
+
+const char kRestoreHint[] =
+    "\nNie udalo sie przywrocic ustawien terminala: wpisz  stty sane  i nacisnij Enter.\n";
+
+}  // namespace
+
+LineBuffer::int_type LineBuffer::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    std::string line;
+    if (!terminal_.read_line(line)) return traits_type::eof();
+    line_ = line + '\n';
+    setg(line_.data(), line_.data(), line_.data() + line_.size());
+    return traits_type::to_int_type(*gptr());
+}
+
+Terminal::Terminal(int in_fd, int out_fd)
+    : in_fd_(in_fd), out_fd_(out_fd), modes_(in_fd), out_(out_fd), source_(in_fd) {
+    source_.on_wake([this] { woken(); });
+}
+
+Terminal::~Terminal() { leave(); }
+
+bool Terminal::enter() {
+    if (active_) return true;
+    if (!modes_.enter()) return false;
+    out_.hold();
+    read_window_size();
+    active_ = 1;
+    return true;
+}
+
+bool Terminal::leave() {
+    if (!active_) return true;
+    out_.finish();
+    // A signal from here on finds the terminal given back, and only ends
+    // the program.
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    const bool restored = modes_.leave();
+    active_ = 0;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (!restored) (void)!::write(STDERR_FILENO, kRestoreHint, sizeof kRestoreHint - 1);
+    return restored;
+}
+
+void Terminal::leave_for_signal(bool final) {
+    if (!active_) return;
+    const int saved_errno = errno;
+    const bool held = modes_.is_tty() ? modes_.held() : (!out_.to_terminal() || in_foreground(out_fd_));
+    if (held && (!modes_.is_tty() || modes_.in_foreground())) {
+        const long long deadline = monotonic_ms() + kHandlerWriteMs;
+        out_.finish_for_signal(final, deadline);
+        if (modes_.held() && !modes_.restore_now())
+            write_until(STDERR_FILENO, kRestoreHint, sizeof kRestoreHint - 1, deadline);
+    }
+    // In the background the terminal was given back when the program
+    // stopped; the shell's settings are in force, and stay.
+    modes_.let_go();
+    if (final) active_ = 0;
+    errno = saved_errno;
+}
+
+void Terminal::resume() {
+    if (!active_) return;
+    modes_.resume();
+    request_repaint();
+}
+
+void Terminal::request_repaint() {
+    repaint_ = 1;
+    source_.wake();
+}
+
+void Terminal::read_window_size() {
+    winsize w{};
+    if ((::ioctl(out_fd_, TIOCGWINSZ, &w) == 0 || ::ioctl(in_fd_, TIOCGWINSZ, &w) == 0) && w.ws_col > 0)
+        window_ = Size{w.ws_col, w.ws_row};
+    else
+        window_ = Size{};
+}
+
+void Terminal::woken() {
+    if (!repaint_) return;
+    repaint_ = 0;
+    read_window_size();
+    if (window_watched_) {
+        window_changed_ = true;
+        return;
+    }
+    repaint();
+}
+
+void Terminal::repaint() {
+    const bool held = modes_.is_tty() ? modes_.held() : in_foreground(out_fd_);
+    if (!active_ || !out_.to_terminal() || !held) return;
+    out_.repaint();
+    if (!editing_) return;
+    echo_held_.clear();  // the line is drawn whole
+    echo_.start(column_after(frame(), window_.columns), window_.columns);
+    out_.write_raw(echo_.redraw(*editing_));
+}
+
+Terminal::Wait Terminal::wait_key(int timeout_ms) {
+    const Wait w = timeout_ms < 0 ? input_.wait_code() : input_.look(std::chrono::milliseconds(timeout_ms));
+    if (w == Wait::End && end_handler_) end_handler_();
+    return w;
+}
+
+void Terminal::beep(int hz, int ms) {
+    input_.show();
+    tones_.start(hz, ms);
+    input_.hold(std::chrono::milliseconds(ms));
+    tones_.finish();
+}
+
+bool Terminal::read_line(std::string& line) {
+    line.clear();
+    // A failed line read fails the stream; only a key read that can never
+    // be answered ends the program.
+    return input_.read_word(line, modes_.is_tty() ? static_cast<WordEcho*>(this) : nullptr);
+}
+
+void Terminal::before_wait() {
+    out_.write_raw(echo_held_);
+    echo_held_.clear();
+}
+
+void Terminal::begin(const LineEditor& line) {
+    editing_ = &line;
+    echo_.start(column_after(frame(), window_.columns), window_.columns);
+}
+
+void Terminal::edited(const LineEditor& line, const LineEditor::Edit& edit) {
+    echo_held_ += echo_.update(line, edit.from);
+}
+
+void Terminal::end(const LineEditor& line, bool taken) {
+    if (taken) {
+        echo_held_ += echo_.finish(line);
+        std::string shown;
+        for (std::size_t i = 0; i < line.size(); ++i) shown += line.cell(i);
+        out_.add_shown(shown + "\r\n");  // the line stays on the screen
+    }
+    before_wait();
+    editing_ = nullptr;
+}
+
+Terminal::Wait Terminal::wait_key_or_window_change() {
+    window_watched_ = true;
+    window_changed_ = false;
+    const Wait w = input_.wait_code([this] { return window_changed_; });
+    window_watched_ = false;
+    if (w == Wait::Key) input_.take_whole_key();
+    return w;
+}
+
+}  // namespace console::terminal

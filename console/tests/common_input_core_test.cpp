@@ -1,0 +1,227 @@
+// The input core on its own: bytes with the times they arrived in, keys and
+// codes out, whenever the program looks. Times are given, not measured, so
+// nothing here depends on how fast the machine is.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input_core.h"
+#include "key_cases.h"
+
+namespace {
+
+using console::InputCore;
+using console::Time;
+using key_cases::kKeyCases;
+using std::chrono::milliseconds;
+
+// Bytes that arrive together, at a moment in milliseconds.
+struct Piece {
+    std::string bytes;
+    double at_ms;
+};
+
+Time at(double ms) { return Time(static_cast<long long>(ms * 1000)); }
+
+// The codes key reads get when the pieces arrive in order. The program looks
+// just before each piece comes and takes every code decided by then, and
+// once more at `look_ms`, long after the last.
+std::vector<int> codes_of(const std::vector<Piece>& pieces, double look_ms = 10'000) {
+    InputCore core;
+    std::vector<int> codes;
+    const auto look = [&](Time now) {
+        core.settle(now);
+        while (core.code_waiting()) codes.push_back(core.take_code());
+    };
+    for (const Piece& p : pieces) {
+        look(at(p.at_ms) - Time(1));
+        core.arrive(p.bytes, at(p.at_ms));
+    }
+    look(at(look_ms));
+    return codes;
+}
+
+std::vector<int> with_z(std::vector<int> codes) {
+    codes.push_back('z');
+    return codes;
+}
+
+TEST(InputCore, EveryKeyArrivingTogetherGivesItsCodesAndNoMore) {
+    for (const auto& c : kKeyCases)
+        EXPECT_EQ(codes_of({{c.bytes + "z", 0}}), with_z(c.codes)) << c.name;
+}
+
+// A terminal may hand a key's bytes over in pieces: pieces less than 25 ms
+// apart are one key, however late the program looks at them.
+TEST(InputCore, AKeyCutAnywhereIsOneKeyWhileItsPiecesComeWithin25Ms) {
+    for (const auto& c : kKeyCases) {
+        const std::string bytes = c.bytes + "z";
+        for (size_t cut = 1; cut < bytes.size(); ++cut) {
+            for (double gap : {0.0, 1.0, 24.9}) {
+                EXPECT_EQ(codes_of({{bytes.substr(0, cut), 100}, {bytes.substr(cut), 100 + gap}}), with_z(c.codes))
+                    << c.name << ", cut after byte " << cut << ", " << gap << " ms apart";
+                EXPECT_EQ(codes_of({{bytes.substr(0, cut), 100}, {bytes.substr(cut), 100 + gap}}, 100 + gap),
+                          with_z(c.codes))
+                    << c.name << ", cut after byte " << cut << ", looked at as the rest came";
+            }
+        }
+        // A byte at a time, each 20 ms after the one before: 20 ms per byte
+        // makes a long sequence last far longer than 25 ms, and it is still one.
+        std::vector<Piece> bytewise;
+        for (size_t i = 0; i < bytes.size(); ++i) bytewise.push_back({bytes.substr(i, 1), 20.0 * static_cast<double>(i)});
+        EXPECT_EQ(codes_of(bytewise), with_z(c.codes)) << c.name << ", a byte every 20 ms";
+    }
+}
+
+// Pieces 25 ms or more apart are apart: what came first means what it means
+// alone, and what follows is read afresh.
+TEST(InputCore, PiecesAQuarterOfATenthOfASecondApartAreReadApart) {
+    struct Case {
+        const char* name;
+        Piece first, second;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"Esc, then [A: the Esc key and two letters", {"\x1b", 0}, {"[A", 25}, {27, '[', 'A'}},
+        {"Esc, then a key 150 ms later", {"\x1b", 0}, {"x", 150}, {27, 'x'}},
+        {"Esc pressed twice, then [A", {"\x1b\x1b", 0}, {"[A", 30}, {27, 27, '[', 'A'}},
+        {"a CSI cut after its bracket is no key", {"\x1b[", 0}, {"A", 40}, {'A'}},
+        {"Ctrl+Up cut in its parameters is no key", {"\x1b[1;5", 0}, {"A", 40}, {'A'}},
+        {"F5 cut before its tilde", {"\x1b[1", 0}, {"5~", 40}, {'5', '~'}},
+        {"an SS3 cut short is no key", {"\x1bO", 0}, {"P", 40}, {'P'}},
+        {"the Linux console's F1 cut short", {"\x1b[[", 0}, {"A", 40}, {'A'}},
+        {"a mouse report cut short", {"\x1b[M ", 0}, {"!!", 40}, {'!', '!'}},
+        {"a letter cut short", {"\xC3", 0}, {"\xA9", 40}, {'?', '?'}},
+        {"a title cut short is dropped", {"\x1b]0;ti", 0}, {"tle\x07", 40}, {'t', 'l', 'e', 7}},
+        {"CR, then LF: two Enters", {"\r", 0}, {"\n", 25}, {13, 13}},
+        {"CR, then LF within the gap: one", {"\r", 0}, {"\n", 24}, {13}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(codes_of({c.first, c.second}), c.codes) << c.name;
+}
+
+// Every key cut anywhere, its pieces 25 ms apart or more, reads as its first
+// piece alone (the input paused there) and then its second read afresh.
+TEST(InputCore, AKeyCutAnywhereWithAPauseReadsAsItsTwoPiecesApart) {
+    for (const auto& c : kKeyCases) {
+        const std::string bytes = c.bytes + "z";
+        for (size_t cut = 1; cut < bytes.size(); ++cut) {
+            const std::string head = bytes.substr(0, cut), tail = bytes.substr(cut);
+            std::vector<int> apart = codes_of({{head, 0}});
+            const std::vector<int> rest = codes_of({{tail, 0}});
+            apart.insert(apart.end(), rest.begin(), rest.end());
+            for (double gap : {25.0, 150.0})
+                EXPECT_EQ(codes_of({{head, 0}, {tail, gap}}), apart)
+                    << c.name << ", cut after byte " << cut << ", " << gap << " ms apart";
+        }
+    }
+}
+
+// The program was busy while a sequence's rest arrived: the rest counts from
+// when it came, not from when the program took it.
+TEST(InputCore, ASequenceWhoseRestCameWhileTheProgramWasBusyIsWhole) {
+    InputCore core;
+    core.arrive("\x1b", at(0));
+    core.arrive("[1;5", at(10));
+    core.arrive("C", at(30));
+    core.settle(at(300));
+    ASSERT_TRUE(core.code_waiting());
+    EXPECT_EQ(core.take_code(), 224);
+    EXPECT_EQ(core.take_code(), 116) << "Ctrl+Right";
+    EXPECT_FALSE(core.code_waiting());
+}
+
+TEST(InputCore, ALoneEscIsDecided25MsAfterItArrivedAndNotBefore) {
+    InputCore core;
+    EXPECT_EQ(core.next_decision(), console::kNever);
+    core.arrive("a\x1b", at(100));
+    EXPECT_EQ(core.next_decision(), at(125));
+    ASSERT_TRUE(core.code_waiting());
+    EXPECT_EQ(core.take_code(), 'a');
+    core.settle(at(124.9));
+    EXPECT_FALSE(core.code_waiting()) << "the rest of a sequence may still come";
+    core.settle(at(125));
+    ASSERT_TRUE(core.code_waiting());
+    EXPECT_EQ(core.take_code(), 27);
+    EXPECT_EQ(core.next_decision(), console::kNever);
+}
+
+TEST(InputCore, TerminalStringsGiveNothingAndWhatFollowsComesOutWhole) {
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+        std::vector<int> codes;
+    };
+    const std::string long_title = "\x1b]0;" + std::string(5000, 'a') + "\x07";
+    std::vector<int> past_the_cap(5000 + 2 - 4096, 'a');  // "0;" and 4094 letters are the string's
+    past_the_cap.push_back(7);
+    past_the_cap.push_back('z');
+    const Case cases[] = {
+        {"a title pasted into a word", {{"A\x1b]0;PWNED\x07" "B", 0}}, {'A', 'B'}},
+        {"a title ended by ST, then an arrow", {{"\x1b]2;x\x1b\\\x1b[A", 0}}, {224, 72}},
+        {"a DCS string, then a letter", {{"\x1bP1$r0m\x1b\\q", 0}}, {'q'}},
+        {"a string that an Esc cuts short: the Esc begins a key", {{"\x1b]0;x\x1b[Bq", 0}}, {224, 80, 'q'}},
+        {"a string in two pieces within the gap", {{"\x1b]0;ab", 0}, {"cd\x07q", 20}}, {'q'}},
+        {"an unfinished string is dropped when the input pauses", {{"\x1b]0;never ended", 0}, {"q", 100}}, {'q'}},
+        {"an unfinished string is dropped at the end of input", {{"\x1b_abc", 0}}, {}},
+        {"a string longer than 4 KiB is given up there", {{long_title + "z", 0}}, past_the_cap},
+    };
+    for (const Case& c : cases) EXPECT_EQ(codes_of(c.pieces), c.codes) << c.name;
+}
+
+// As the console did: a key read that took an arrow's first code leaves the
+// second for the next key read; a word read in between does not see it.
+TEST(InputCore, TheSecondCodeOfAKeyWaitsForTheNextKeyReadAndWordReadsTakeWholeKeys) {
+    InputCore core;
+    core.arrive("\x1b[Bab", at(0));
+    EXPECT_EQ(core.take_code(), 224);
+    EXPECT_TRUE(core.second_code_waiting());
+    ASSERT_TRUE(core.key_waiting());
+    const console::Key a = core.take_key();
+    EXPECT_EQ(a.text, U'a');
+    EXPECT_EQ(core.take_code(), 80);
+    EXPECT_EQ(core.take_code(), 'b');
+    EXPECT_FALSE(core.code_waiting());
+    EXPECT_FALSE(core.key_waiting());
+}
+
+TEST(InputCore, TheEndOfInputDecidesWhatIsHeldAndThenNothingMoreComes) {
+    InputCore core;
+    core.arrive("k\x1b", at(0));
+    EXPECT_FALSE(core.out_of_codes());
+    core.end(at(1));
+    EXPECT_TRUE(core.has_ended());
+    EXPECT_EQ(core.room(), 0u) << "nothing more is taken in";
+    EXPECT_EQ(core.take_code(), 'k');
+    EXPECT_FALSE(core.out_of_codes());
+    EXPECT_EQ(core.take_code(), 27) << "an Esc at the end is the Esc key at once";
+    EXPECT_TRUE(core.out_of_codes());
+    EXPECT_TRUE(core.out_of_keys());
+    core.arrive("late", at(2));
+    EXPECT_FALSE(core.code_waiting()) << "what comes after the end is not input";
+}
+
+// Whoever reads input takes no more than room() bytes: whatever those bytes
+// are, what is held never passes kMaxHeld.
+TEST(InputCore, RoomKeepsWhatIsHeldWithinItsBound) {
+    const std::string fills[] = {"x", "\x1b[A", "\x1b\x1b", "\xC3", "\x1b", "\r\n", "\x1b[1;5D"};
+    for (const std::string& fill : fills) {
+        InputCore core;
+        Time now(0);
+        size_t most = 0;
+        for (int round = 0; round < 3000; ++round) {
+            std::string bytes;
+            while (bytes.size() + fill.size() <= core.room()) bytes += fill;
+            if (bytes.empty()) bytes = fill.substr(0, core.room());
+            core.arrive(bytes, now);
+            now += milliseconds(round % 3 == 0 ? 30 : 1);
+            core.settle(now);
+            most = std::max(most, core.held());
+            if (round % 2 == 0 && core.code_waiting()) core.take_code();
+        }
+        EXPECT_LE(most, InputCore::kMaxHeld) << "fill " + std::to_string(&fill - fills);
+        EXPECT_GT(most, InputCore::kMaxHeld / 2) << "fill " + std::to_string(&fill - fills) << ": the bound is reached";
+    }
+}
+
+}  // namespace
