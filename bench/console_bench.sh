@@ -8,6 +8,7 @@
 #   - CPU time spent while the program waits for a key (10 s by default)
 #   - median / p90 / max latency from a key press until its redrawn screen is complete
 #   - write system calls per redrawn screen (from /proc/<pid>/io)
+#   - with --paste, the CPU time the program spends on a paste at the measured screen
 #   - peak resident memory (VmHWM)
 #
 # Options (the keys use {up} {down} {left} {right} {enter} {esc} {bs}, {sleep MS}, {wait TEXT}):
@@ -19,10 +20,14 @@
 #   --idle SECONDS      idle time for the CPU measure (default 10)
 #   --size COLSxROWS    terminal size (default 120x60)
 #   --quit KEYS         keys that end the program (default: SIGTERM)
+#   --paste BYTES       then pastes BYTES bytes on the measured screen (a word prompt, say)
+#   --paste-text TEXT   what the paste repeats (default a)
 #
 # Examples:
 #   bench/console_bench.sh --ready "MENU GLOWNE" --redraw-key "{down}" build/vellorstrand/vellorstrand
 #   bench/console_bench.sh --ready "redraws: 1" --redraw-key z build/tests/e2e/console_probe --poll
+#   bench/console_bench.sh --ready START --keys "{enter}{enter}" --screen "Podaj nazwe postaci" \
+#       --redraw-key x --presses 1 --idle 1 --paste 1000000 build-release/krosmadel/krosmadel
 #
 # BUILD_DIR (default: build) is where the project is built; the tool is built there if needed.
 set -euo pipefail

@@ -14,7 +14,7 @@ WaitPlan WaitPolicy::look(Time now, Time length) {
     // A pause that showed nothing new has just watched for keys: the look
     // after it need not wait again.
     if (watched_) length = Time::zero();
-    else if (quiet()) length = std::max(length, kQuietWait);
+    else if (quiet() && length > Time::zero()) length = std::max(length, kQuietWait);
     watched_ = false;
     return {now, now + length};
 }

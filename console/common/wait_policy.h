@@ -21,13 +21,17 @@ struct WaitPlan {
 class WaitPolicy {
 public:
     static constexpr Time kQuietWait = std::chrono::milliseconds(250);
+    // A look for a key (kbhit) that finds none waits this long at least, so
+    // that a program polling for keys stays idle.
+    static constexpr Time kLook = std::chrono::milliseconds(10);
 
     // Something new reached the screen.
     void screen_changed() { changed_ = true; }
     // A key (or a code of one) was taken: the program has looked.
     void key_taken();
 
-    // A look for a key of `length`, starting `now`: a key ends it at once.
+    // A look for a key of `length`, starting `now`: a key ends it at once. A
+    // look of no length is never lengthened.
     WaitPlan look(Time now, Time length);
     void look_found_nothing();
     // A pause of `length`, starting `now`.

@@ -21,9 +21,6 @@ using Kind = Event::Kind;
 // run stopped always fits.
 constexpr std::size_t kReserve = 4096;
 
-// How long a look for a key waits before saying no, as on the terminal.
-constexpr int kLookMs = 10;
-
 // What a screen keeps for telling whether a frame changes it.
 constexpr std::size_t kMaxFrame = 1024 * 1024;
 
@@ -97,7 +94,7 @@ public:
     bool kbhit() {
         if (++polls_ > options_.max_idle_polls)
             hang("kbhit was polled " + std::to_string(polls_ - 1) + " times without a key being read");
-        const InputLoop::Wait w = loop_.look(std::chrono::milliseconds(kLookMs));
+        const InputLoop::Wait w = loop_.look(WaitPolicy::kLook);
         if (w == InputLoop::Wait::End) end_of_input();
         check_time();
         return w == InputLoop::Wait::Key;

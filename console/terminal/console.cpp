@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "signals.h"
+#include "wait_policy.h"
 #include "size_notice.h"
 #include "terminal.h"
 
@@ -55,7 +56,10 @@ int getch() {
     return t.pop_key();
 }
 
-bool kbhit() { return term().wait_key(Terminal::kLookMs) == Terminal::Wait::Key; }
+bool kbhit() {
+    constexpr int kLookMs = std::chrono::duration_cast<std::chrono::milliseconds>(WaitPolicy::kLook).count();
+    return term().wait_key(kLookMs) == Terminal::Wait::Key;
+}
 
 void clear() { term().clear_screen(); }
 

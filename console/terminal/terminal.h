@@ -38,9 +38,6 @@ class Terminal : private Screen, private WordEcho {
 public:
     using Wait = InputLoop::Wait;
 
-    // A look for a key with no key waiting lasts this long at least.
-    static constexpr int kLookMs = 10;
-
     Terminal(int in_fd, int out_fd);
     ~Terminal() override;
     Terminal(const Terminal&) = delete;

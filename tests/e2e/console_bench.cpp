@@ -1,7 +1,7 @@
 // Measures a console program in a pseudo-terminal: start-up time to its first
 // screen, CPU use while it waits for a key, key-to-redraw latency, write
-// system calls per redrawn screen, and peak memory. Usage: see
-// bench/console_bench.sh, or run it with --help.
+// system calls per redrawn screen, the CPU time a paste costs, and peak
+// memory. Usage: see bench/console_bench.sh, or run it with --help.
 #include <signal.h>
 
 #include <algorithm>
@@ -29,6 +29,9 @@ const char kUsage[] =
     "  --idle SECONDS     waiting time for the CPU measure (default 10)\n"
     "  --size COLSxROWS   terminal size (default 120x60)\n"
     "  --quit KEYS        keys that end the program (default: SIGTERM)\n"
+    "  --paste BYTES      then pastes BYTES bytes (TEXT repeated) on the measured screen and\n"
+    "                     reports the CPU time the program took to read them\n"
+    "  --paste-text TEXT  what is pasted (default a)\n"
     "KEYS are bytes as typed, with {up} {down} {left} {right} {enter} {esc} {bs},\n"
     "{sleep MS} (a pause) and {wait TEXT} (until TEXT is on the screen).\n";
 
@@ -80,8 +83,9 @@ T median(std::vector<T> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string ready, keys, screen, redraw_key = "{down}", quit;
+    std::string ready, keys, screen, redraw_key = "{down}", quit, paste_text = "a";
     int presses = 30;
+    long long paste_bytes = 0;
     double idle_seconds = 10;
     e2e::SessionOptions options;
     std::vector<std::string> program;
@@ -105,6 +109,8 @@ int main(int argc, char** argv) {
             const std::string v = value();
             if (std::sscanf(v.c_str(), "%dx%d", &options.cols, &options.rows) != 2) fail("bad --size " + v);
         } else if (a == "--quit") quit = value();
+        else if (a == "--paste") paste_bytes = std::atoll(value().c_str());
+        else if (a == "--paste-text") paste_text = value();
         else if (a.rfind("--", 0) == 0) fail("unknown option " + a + "\n" + kUsage);
         else program.push_back(a);
     }
@@ -153,6 +159,19 @@ int main(int argc, char** argv) {
         const auto after = s.write_syscalls();
         if (before && after) writes.push_back(*after - *before);
     }
+    double paste_wall = 0, paste_cpu = 0;
+    if (paste_bytes > 0 && !paste_text.empty()) {
+        std::string paste;
+        while (static_cast<long long>(paste.size()) < paste_bytes) paste += paste_text;
+        paste.resize(static_cast<size_t>(paste_bytes));
+        s.wait_stable(200, 10000);
+        const double cpu = s.cpu_seconds();
+        const auto sent = Clock::now();
+        s.send(paste);  // returns once the terminal has taken the last byte
+        s.wait_stable(500, 600'000);
+        paste_wall = ms_between(sent, Clock::now()) / 1000 - 0.5;
+        paste_cpu = s.cpu_seconds() - cpu;
+    }
     const long rss = s.peak_rss_kb();
 
     if (!quit.empty()) type_keys(s, quit);
@@ -174,6 +193,8 @@ int main(int argc, char** argv) {
                     *std::max_element(writes.begin(), writes.end()));
     else
         std::printf("writes per redraw:      unknown (no /proc/<pid>/io)\n");
+    if (paste_bytes > 0)
+        std::printf("paste of %lld bytes:     %.2f s CPU, taken in %.2f s\n", paste_bytes, paste_cpu, paste_wall);
     std::printf("peak RSS:               %ld KiB\n", rss);
     const e2e::ExitStatus& st = s.exit_status();
     if (st.exited) std::printf("exit status:            %d\n", st.code);

@@ -109,6 +109,33 @@ TEST(VellorstrandE2E, AnArrowTypedAtTheNicknameConfirmationRefusesTwice) {
     EXPECT_EQ(prompts, 3u);
 }
 
+// A help page draws itself again on every key code, and an arrow gives two:
+// the page drawn after the first is the page as it stands, and is not
+// written; after the second, only the new page is.
+TEST(VellorstrandE2E, AnArrowOnAHelpPageWritesOneFrameOrNone) {
+    PtySession s({VELLORSTRAND_BIN});
+    ASSERT_TRUE(s.wait_for_text("> GRAJ")) << s.screen();
+    s.send(keys::kDown);
+    s.send(keys::kEnter);
+    ASSERT_TRUE(s.wait_for_text("> WROC")) << s.screen();
+    s.wait_stable(300);
+    if (!s.write_syscalls()) GTEST_SKIP() << "this kernel keeps no /proc/<pid>/io";
+    const auto frames_after = [&](const char* key) {
+        const size_t shown = s.raw_output().size();
+        const long long writes = *s.write_syscalls();
+        s.send(key);
+        s.wait_stable(300);
+        const std::string written = s.raw_output().substr(shown);
+        size_t clears = 0;
+        for (size_t at = written.find("\x1b[2J"); at != std::string::npos; at = written.find("\x1b[2J", at + 1)) ++clears;
+        return std::make_pair(*s.write_syscalls() - writes, clears);
+    };
+    EXPECT_EQ(frames_after(keys::kLeft), std::make_pair(0LL, size_t{0})) << "WROC was selected already";
+    EXPECT_EQ(frames_after(keys::kRight), std::make_pair(1LL, size_t{1}));
+    EXPECT_TRUE(s.find("> DALEJ")) << s.screen();
+    EXPECT_EQ(frames_after(keys::kRight), std::make_pair(0LL, size_t{0})) << "DALEJ was selected already";
+}
+
 // In a window smaller than the largest screen a notice says so; the game
 // starts once the window is large enough, or at a key, which goes no further.
 TEST(VellorstrandE2E, ASmallWindowGetsANoticeUntilItGrowsOrAKeyIsPressed) {

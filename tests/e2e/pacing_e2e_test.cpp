@@ -1,0 +1,310 @@
+// The games' timing as a player meets it in a real terminal: a pause runs its
+// whole length whatever is typed during it, keys typed during pauses keep
+// their order and their spacing (an Esc typed well before the next key is a
+// key of its own), and a terminal string pasted into a typed line adds
+// nothing to it. Everything is measured from outside, on the real programs.
+//
+// Times are checked from below only where the program's own pauses set them;
+// a bound from above is there to catch a hang and is kept loose, since a busy
+// machine may delay the program and this test alike.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pty_session.h"
+
+namespace {
+
+using e2e::PtySession;
+namespace keys = e2e::keys;
+using Clock = std::chrono::steady_clock;
+
+double ms_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The moment the condition was first seen to hold, polling every millisecond
+// so that the stamp follows the output closely; nothing after timeout_ms.
+std::optional<Clock::time_point> seen_at(PtySession& s, const std::function<bool()>& condition, int timeout_ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (condition()) return Clock::now();
+        if (Clock::now() >= deadline) return std::nullopt;
+        s.pump(1);
+    }
+}
+
+// Keeps the screen up to date for ms milliseconds: the time between two keys
+// typed by hand.
+void pause_typing(PtySession& s, int ms) { seen_at(s, [] { return false; }, ms); }
+
+// Where the text turns up in what the program wrote, with some bytes around
+// it; empty when it is not there.
+std::string written_around(const PtySession& s, const std::string& text) {
+    const std::string& out = s.raw_output();
+    const size_t at = out.find(text);
+    if (at == std::string::npos) return "";
+    const size_t from = at < 40 ? 0 : at - 40;
+    return e2e::visible(std::string_view(out).substr(from, text.size() + 80));
+}
+
+std::string times(int n, const std::string& keys) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += keys;
+    return out;
+}
+
+// ---- vellorstrand ----
+
+// A new hero in his house: GRAJ, the nickname and its confirmation, the class
+// (Enter takes the mage, P then Enter the warrior), the card's Zatwierdz, and
+// the three free points.
+void new_hero(PtySession& s, const std::string& class_keys) {
+    ASSERT_TRUE(s.wait_for_text("> GRAJ")) << s.screen();
+    s.send("\rAla\r\r" + class_keys + "M\rMMM\r");
+    ASSERT_TRUE(s.wait_for_text("Mikstury zdrowia: 0")) << s.screen();
+}
+
+// Out of the house to the town's (7,26), then along the road and in at the
+// smithy's door, up to Kowal Jack.
+const std::string kHouseToJack = "s" "ddddwwwwd" "wwwwwwwww" "aaaaw" "aaaaaaa";
+// Out of the house, east along the road to (49,26), up through the tower's
+// door and on to Samson's talk cell.
+const std::string kHouseToSamson = "s" + times(42, "d") + "ww" + "wwwww";
+// Out of the house, down to the open row 28 and east to the forest gate;
+// from the forest's start cell (1,5) down and east to the camp's entrance.
+const std::string kHouseToCamp = "s" "ss" + times(54, "d") + times(17, "s") + times(15, "d") + "s";
+
+struct KeyDuringPause {
+    const char* what;
+    int after_enter_ms;  // 0: in the same write as the Enter
+};
+
+// Accepting Kowal Jack's offer holds the offer on the screen for a second,
+// then his second menu follows. A key typed during that second does not cut
+// it short, and it is not lost: it moves the second menu's cursor.
+TEST(PacingVellorstrandE2E, JacksAcceptedOfferStandsItsSecondWhateverIsTyped) {
+    const KeyDuringPause cases[] = {
+        {"P 200 ms after the Enter", 200},
+        {"Enter and P in one write", 0},
+    };
+    for (const KeyDuringPause& c : cases) {
+        SCOPED_TRACE(c.what);
+        PtySession s({VELLORSTRAND_BIN});
+        new_hero(s, "\r");
+        s.send(kHouseToJack);
+        ASSERT_TRUE(s.wait_for_text("> -Potrzebuje pieniedzy.", 15000)) << s.screen();
+        s.send("\r");
+        // His words come with three pauses of 3 s before the offer's menu.
+        ASSERT_TRUE(s.wait_for_text("> Zgoda. Przepedze bandytow.", 15000)) << s.screen();
+        s.wait_stable(300);
+        const std::string offer = s.screen();
+        const auto offer_left = [&] { return s.screen() != offer; };
+
+        const auto enter = Clock::now();
+        std::optional<Clock::time_point> changed;
+        if (c.after_enter_ms == 0) {
+            s.send("\rP");
+        } else {
+            s.send("\r");
+            changed = seen_at(s, offer_left, c.after_enter_ms);
+            s.send("P");
+        }
+        if (!changed) changed = seen_at(s, offer_left, 5000);
+        ASSERT_TRUE(changed) << "the offer never left the screen\n" << s.screen();
+        const auto next = seen_at(s, [&] { return s.find("-Pokaz co masz na sprzedarz.").has_value(); }, 5000);
+        ASSERT_TRUE(next) << "no second menu after the offer\n" << s.screen();
+
+        const double changed_ms = ms_between(enter, *changed);
+        const double next_ms = ms_between(enter, *next);
+        std::cout << "[ timing   ] " << c.what << ": offer left after " << changed_ms << " ms, second menu at "
+                  << next_ms << " ms\n";
+        EXPECT_GE(changed_ms, 1000) << "the offer's second was cut short\n" << s.screen();
+        EXPECT_GE(next_ms, 1000);
+        EXPECT_LT(next_ms, 2500) << "the pause did not end";
+
+        ASSERT_TRUE(s.wait_for_text("> -Bywaj.", 2000)) << "the P typed during the pause moves the cursor\n"
+                                                        << s.screen();
+        s.wait_stable(200);
+        EXPECT_TRUE(s.find("  -Pokaz co masz na sprzedarz.")) << s.screen();
+        EXPECT_FALSE(s.find("Przepedze bandytow")) << s.screen();
+    }
+}
+
+// The bandits' camp takes one key per pass, and a warrior's pass lasts at
+// least 200 ms (100 ms before the key is looked for, 100 ms after): three
+// Downs typed in one write move the fight menu's cursor three times, one pass
+// apart, and no further.
+TEST(PacingVellorstrandE2E, TheBanditCampTakesKeysTypedAheadOnePassApart) {
+    PtySession s({VELLORSTRAND_BIN});
+    new_hero(s, "P\r");
+    s.send(kHouseToCamp);
+    ASSERT_TRUE(s.wait_for_text("Bandyta: Czyzbys sie zgubil? Brac go!", 15000)) << s.screen();
+    ASSERT_TRUE(s.wait_for_text("> Zwykly atak", 6000)) << s.screen();
+    ASSERT_TRUE(s.find("PK: ")) << "a warrior's fight screen\n" << s.screen();
+    s.wait_stable(300);
+
+    // The rows the cursor passes, each shown by one pass.
+    const char* const rows[] = {"> Skorzany pancerz", "> Atak oburacz", "> Uzyj misktury leczenia"};
+    std::optional<Clock::time_point> shown[3];
+    const auto typed = Clock::now();
+    s.send("PPP");
+    seen_at(s, [&] {
+        const auto now = Clock::now();
+        for (int i = 0; i < 3; ++i)
+            if (!shown[i] && s.find(rows[i])) shown[i] = now;
+        return shown[2].has_value();
+    }, 5000);
+
+    std::vector<double> at;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(shown[i]) << rows[i] << " was never shown on its own\n" << s.screen();
+        at.push_back(ms_between(typed, *shown[i]));
+    }
+    std::cout << "[ timing   ] bandit camp: the cursor moved at " << at[0] << ", " << at[1] << ", " << at[2]
+              << " ms after P P P\n";
+    // The first move waits for the pass that was running to reach its poll.
+    EXPECT_LT(at[0], 1000);
+    for (int i = 1; i < 3; ++i) {
+        // 200 ms less a few for the stamps, which follow the output closely
+        // but not exactly.
+        EXPECT_GE(at[i] - at[i - 1], 190) << "move " << i + 1 << " came too soon after the one before";
+        EXPECT_LT(at[i] - at[i - 1], 1500) << "move " << i + 1;
+    }
+    s.wait_stable(600);
+    EXPECT_TRUE(s.find("> Uzyj misktury leczenia")) << "three Downs, three rows\n" << s.screen();
+    EXPECT_FALSE(s.find("Zadales")) << "no blow was played\n" << s.screen();
+}
+
+// Samson tells his story with four pauses of 6 s. An Esc and, 150 ms later, a
+// P typed during the story are two keys for the menu that follows: the Esc
+// does nothing there, the P moves its cursor one row down.
+TEST(PacingVellorstrandE2E, EscAndAKeyTypedApartDuringSamsonsStoryAreTwoKeys) {
+    PtySession s({VELLORSTRAND_BIN});
+    new_hero(s, "\r");
+    s.send(kHouseToSamson);
+    ASSERT_TRUE(s.wait_for_text("> -Potrzebuje twojej pomocy.", 15000)) << s.screen();
+    s.wait_stable(200);
+    const auto enter = Clock::now();
+    s.send("\r");
+    ASSERT_TRUE(s.wait_for([&] {
+        return s.find("Co cie do mnie sprowadza?") && !s.find("> -Potrzebuje twojej pomocy.");
+    }, 3000)) << "the story begins\n" << s.screen();
+    pause_typing(s, 300);
+    s.send(keys::kEsc);
+    pause_typing(s, 150);
+    s.send("P");
+
+    ASSERT_TRUE(s.wait_for_text("Zrobie wszystko aby opuscic to przeklete miejsce.", 30000)) << s.screen();
+    const auto menu = seen_at(s, [&] { return s.find("-Bywaj.").has_value(); }, 10000);
+    ASSERT_TRUE(menu) << "no menu after the story\n" << s.screen();
+    std::cout << "[ timing   ] Samson's story: his menu at " << ms_between(enter, *menu) << " ms after the Enter\n";
+    EXPECT_GE(ms_between(enter, *menu), 24000) << "the story's pauses were cut short";
+
+    s.wait_stable(400);
+    EXPECT_TRUE(s.find("> -Bywaj.")) << "the P moved the cursor one row\n" << s.screen();
+    EXPECT_TRUE(s.find("  -Potrzebuje broni.")) << s.screen();
+    EXPECT_FALSE(s.find("> -Potrzebuje broni.")) << s.screen();
+}
+
+// ---- krosmadel ----
+
+// From the title menu through the name and the entrance to the first room.
+void enter_maze(PtySession& s) {
+    ASSERT_TRUE(s.wait_for_text("START OPCJE AUTORZY WYJSCIE")) << s.screen();
+    s.wait_stable();
+    s.send("\r\r");
+    ASSERT_TRUE(s.wait_for_text("Podaj nazwe postaci")) << s.screen();
+    s.send("Ala\r");
+    ASSERT_TRUE(s.wait_for_text("Apteczki:", 10000)) << s.screen();
+}
+
+// A turn's pauses (a second before the blow's message, a second before the
+// counter-blow's) take what is typed meanwhile. "1", Esc, "4", Enter, typed
+// by hand during them, is the word "4": the Esc cleared the line. The hero
+// has no kit yet, and the game says so instead of playing blow 1.
+TEST(PacingKrosmadelE2E, EscTypedDuringAFightTurnsPausesClearsTheWordBeingTyped) {
+    PtySession s({KROSMADEL_BIN});
+    enter_maze(s);
+    // Down through (4,1) and (7,1) into the fight room (10,1).
+    s.send(std::string(keys::kDown) + keys::kDown + keys::kDown);
+    ASSERT_TRUE(s.wait_for_text("Rozpoczynasz walke. Przeciwnik ma 100 HP.", 10000)) << s.screen();
+    s.wait_stable(200);
+    s.send("1\r");
+    ASSERT_TRUE(s.wait_for([&] { return !s.find("Rozpoczynasz walke"); }, 3000)) << "the turn begins\n" << s.screen();
+
+    for (const char* key : {"1", keys::kEsc, "4", keys::kEnter}) {
+        pause_typing(s, 175);
+        s.send(key);
+    }
+    ASSERT_FALSE(s.find("Twoj przeciwnik zadal cios.")) << "the turn's pauses ended before the keys were typed\n"
+                                                       << s.screen();
+
+    ASSERT_TRUE(s.wait_for_text("Nie posiadasz apteczek!", 5000)) << "the word was not 4\n" << s.screen();
+    s.wait_stable(300);
+    // The first turn was played out before: the word read waits for it.
+    EXPECT_NE(s.raw_output().find("Twoj przeciwnik zadal cios."), std::string::npos);
+    EXPECT_EQ(s.row(1), "Nie posiadasz apteczek!") << s.screen();
+    EXPECT_FALSE(s.find("Zadales cios")) << "a blow was played\n" << s.screen();
+    EXPECT_TRUE(s.find("[1] lekki (14-17 HP)")) << "the menu waits for the next word\n" << s.screen();
+}
+
+// ---- terminal strings in a typed line ----
+
+struct PastedString {
+    const char* kind;
+    const char* bytes;
+    const char* payload;  // must reach neither the line nor the screen
+};
+
+const PastedString kPastedStrings[] = {
+    {"OSC ended by BEL", "\x1b]0;PWNED\x07", "PWNED"},
+    {"OSC ended by ST", "\x1b]2;PWNED\x1b\\", "PWNED"},
+    {"DCS ended by ST", "\x1bP1$r0m\x1b\\", "1$r0m"},
+    {"APC", "\x1b_PWNED\x1b\\", "PWNED"},
+    {"PM", "\x1b^PWNED\x1b\\", "PWNED"},
+    {"SOS", "\x1bXPWNED\x1b\\", "PWNED"},
+};
+
+// "A", a pasted string, "B" and Enter in one write: the name is "AB", and
+// nothing of the string is echoed to the terminal.
+TEST(PacingKrosmadelE2E, ATerminalStringPastedIntoTheNameAddsNothingToIt) {
+    for (const PastedString& c : kPastedStrings) {
+        SCOPED_TRACE(c.kind);
+        PtySession s({KROSMADEL_BIN});
+        ASSERT_TRUE(s.wait_for_text("START OPCJE AUTORZY WYJSCIE")) << s.screen();
+        s.wait_stable();
+        s.send("\r\r");
+        ASSERT_TRUE(s.wait_for_text("Podaj nazwe postaci")) << s.screen();
+        s.send(std::string("A") + c.bytes + "B\r");
+        ASSERT_TRUE(s.wait_for_text("wchodzi do labiryntu..")) << s.screen();
+        EXPECT_EQ(s.row(1), " AB wchodzi do labiryntu..") << s.screen();
+        EXPECT_EQ(written_around(s, c.payload), "") << "echoed to the terminal";
+    }
+}
+
+// The same in vellorstrand's nickname prompt, where the line typed stays on
+// the screen as it was echoed.
+TEST(PacingVellorstrandE2E, ATerminalStringPastedIntoTheNicknameAddsNothingToIt) {
+    for (const PastedString& c : kPastedStrings) {
+        SCOPED_TRACE(c.kind);
+        PtySession s({VELLORSTRAND_BIN});
+        ASSERT_TRUE(s.wait_for_text("> GRAJ")) << s.screen();
+        s.send("\r");
+        ASSERT_TRUE(s.wait_for_text("Podaj swoj nickname:")) << s.screen();
+        s.send(std::string("A") + c.bytes + "B\r");
+        ASSERT_TRUE(s.wait_for_text("> Zatwierdz")) << s.screen();
+        const auto prompt = s.find("Podaj swoj nickname:");
+        ASSERT_TRUE(prompt);
+        EXPECT_EQ(s.row(prompt->first + 2), std::string(16, ' ') + "AB") << s.screen();
+        EXPECT_EQ(written_around(s, c.payload), "") << "echoed to the terminal";
+    }
+}
+
+}  // namespace
