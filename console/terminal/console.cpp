@@ -2,6 +2,7 @@
 // output for the whole run, given back as it was found on every way out.
 #include "console/console.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,22 @@ Terminal* the_terminal = nullptr;
 
 void restore_at_exit() { the_terminal->leave(); }
 
+// A standard descriptor the program was started without stays as good as
+// closed (a read or a write on it fails), but no descriptor the program
+// opens later takes its number: the wake-up pipe must not become its input,
+// nor a sound device its output.
+void keep_standard_descriptors_closed() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        // Opened the other way round from its use, it fails every use.
+        const int placeholder = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (placeholder >= 0 && placeholder != fd) {
+            ::dup2(placeholder, fd);
+            ::close(placeholder);
+        }
+    }
+}
+
 Terminal& term() {
     if (!the_terminal) open();
     return *the_terminal;
@@ -35,6 +52,7 @@ Terminal& term() {
 
 void open(ScreenSize largest_screen) {
     if (the_terminal) return;
+    keep_standard_descriptors_closed();
     the_terminal = new Terminal(STDIN_FILENO, STDOUT_FILENO);
     the_terminal->set_end_handler(end_of_input);
     std::cout.rdbuf(the_terminal->output());

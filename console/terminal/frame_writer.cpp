@@ -1,12 +1,15 @@
 #include "frame_writer.h"
 
-#include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+
+#include "tty_modes.h"
 
 namespace console::terminal {
 namespace {
@@ -21,6 +24,9 @@ constexpr size_t kMaxFrame = 1024 * 1024;
 constexpr int kConsoleColours = 7;
 
 const char kResetColors[] = "\x1b[0m";
+// How long the end of a frame may wait for a reader before what the
+// terminal holds is dropped.
+constexpr long long kTailMs = 50;
 const char kBeginUpdate[] = "\x1b[?2026h";
 const char kEndUpdate[] = "\x1b[?2026l";
 const char kHomeAndErase[] = "\x1b[H\x1b[2J";
@@ -64,23 +70,20 @@ long long monotonic_ms() {
     return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-void write_until(int fd, const char* data, size_t size, long long deadline_ms) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+bool write_until(int fd, const char* data, size_t size, long long deadline_ms) {
     while (size > 0) {
+        const long long left = deadline_ms - monotonic_ms();
+        pollfd p{fd, POLLOUT, 0};
+        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) return false;
         const ssize_t n = ::write(fd, data, size);
         if (n > 0) {
             data += n;
             size -= static_cast<size_t>(n);
-            continue;
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            return false;
         }
-        if (n < 0 && errno == EINTR) continue;
-        const long long left = deadline_ms - monotonic_ms();
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || left <= 0) break;
-        pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, static_cast<int>(left)) <= 0) break;
     }
-    if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags);
+    return true;
 }
 
 std::string sgr_sequence(int attr) {
@@ -128,7 +131,14 @@ std::streamsize FrameWriter::Buffer::xsputn(const char* s, std::streamsize n) {
 
 FrameWriter::FrameWriter(int fd) : fd_(fd), tty_(::isatty(fd)) {}
 
-void FrameWriter::hold() { holding_ = true; }
+FrameWriter::~FrameWriter() {
+    if (signal_fd_ >= 0) ::close(signal_fd_);
+}
+
+void FrameWriter::hold() {
+    holding_ = true;
+    if (signal_fd_ < 0) signal_fd_ = open_for_signals(fd_);
+}
 
 void FrameWriter::write(std::string_view bytes) {
     // On a terminal, text before any colour was chosen is in the console's
@@ -212,15 +222,30 @@ void FrameWriter::finish() {
 }
 
 void FrameWriter::finish_for_signal(bool final, long long deadline_ms) {
+    const int fd = signal_fd_ >= 0 ? signal_fd_ : fd_;
+    // What ends a frame, the colours and the line, built without allocating.
+    char end[sizeof kEndUpdate + sizeof kResetColors + 2];
+    size_t length = 0;
+    const auto add = [&](const char* text, size_t size) {
+        for (size_t i = 0; i < size; ++i) end[length++] = text[i];
+    };
+    if (tty_) add(kEndUpdate, sizeof kEndUpdate - 1);
+    if (color_touched_) add(kResetColors, sizeof kResetColors - 1);
+    if (final && tty_) add("\r\n", 2);
+
+    const long long now = monotonic_ms();
+    const long long for_held = now + (deadline_ms - now) * 2 / 3;
+    bool taken = true;
     if (!busy_ && !handler_wrote_ && held_size_ > 0) {
-        write_until(fd_, held_data_, held_size_, deadline_ms);
+        taken = write_until(fd, held_data_, held_size_, for_held);
         handler_wrote_ = 1;
     }
-    // A frame cut short by the signal must not leave the terminal holding
-    // back what it shows.
-    if (tty_) write_until(fd_, kEndUpdate, sizeof kEndUpdate - 1, deadline_ms);
-    if (color_touched_) write_until(fd_, kResetColors, sizeof kResetColors - 1, deadline_ms);
-    if (final && tty_) write_until(fd_, "\r\n", 2, deadline_ms);
+    if (taken) taken = write_until(fd, end, length, std::min(deadline_ms, monotonic_ms() + kTailMs));
+    if (taken || !tty_) return;
+    // Nobody reads the terminal: what it holds for them is dropped, so that
+    // the end of the frame and the colours reach it.
+    ::tcflush(fd, TCOFLUSH);
+    write_until(fd, end, length, deadline_ms);
 }
 
 }  // namespace console::terminal

@@ -22,6 +22,7 @@ std::string sgr_sequence(int attr);
 class FrameWriter {
 public:
     explicit FrameWriter(int fd);
+    ~FrameWriter();
     FrameWriter(const FrameWriter&) = delete;
     FrameWriter& operator=(const FrameWriter&) = delete;
 
@@ -53,11 +54,13 @@ public:
     // Writes what is held, resets the colours and puts the cursor on a fresh
     // line; output is written at once from here on.
     void finish();
-    // Async-signal-safe, and gives up at deadline_ms (monotonic): writes what
+    // Async-signal-safe, and done within deadline_ms (monotonic): writes what
     // is held (unless the program was changing it), ends a synchronized
     // update, resets the colours and, when `final`, puts the cursor on a
-    // fresh line.
+    // fresh line. On a terminal nobody reads, what it has not taken yet is
+    // dropped, so that the end always gets out.
     void finish_for_signal(bool final, long long deadline_ms);
+    bool colors_touched() const { return color_touched_; }
 
 private:
     class Buffer : public std::streambuf {
@@ -82,6 +85,7 @@ private:
 
     const int fd_;
     const bool tty_;
+    int signal_fd_ = -1;  // fd_ opened again without blocking, for handlers
     bool holding_ = false;
     Buffer buffer_{*this};
     Utf8Translator translator_;
@@ -100,8 +104,10 @@ private:
 // Signal-safe clock, in milliseconds.
 long long monotonic_ms();
 
-// Async-signal-safe: writes what it can before deadline_ms and gives up
-// then, so that a terminal nobody reads cannot hold a signal handler.
-void write_until(int fd, const char* data, size_t size, long long deadline_ms);
+// Async-signal-safe: writes what it can to fd, which does not block (or is
+// no terminal or pipe), before deadline_ms and gives up then, so that a
+// terminal nobody reads cannot hold a signal handler. True when all of it
+// was written.
+bool write_until(int fd, const char* data, size_t size, long long deadline_ms);
 
 }  // namespace console::terminal

@@ -28,10 +28,13 @@ constexpr int kFatalSignals[] = {
 
 // The signals an instruction raises: returning from the handler runs the
 // instruction again, which raises the signal again, now to the action the
-// program had before (a sanitizer's report, or the default).
-bool is_fault(int sig) {
-    return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGTRAP;
-}
+// program had before (a sanitizer's report, or the default). A trap is no
+// such signal: its instruction is done, and the program would run on.
+bool is_fault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL; }
+
+// The handlers run here, so that a stack that has overflowed still gives the
+// terminal back.
+alignas(16) char alternate_stack[256 * 1024];
 
 struct sigaction previous_action[NSIG];
 
@@ -54,7 +57,7 @@ void set_action(int sig, void (*handler)(int)) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sa.sa_mask = handler_mask();
-    sa.sa_flags = SA_RESTART;
+    sa.sa_flags = SA_RESTART | SA_ONSTACK;
     sigaction(sig, &sa, nullptr);
 }
 
@@ -79,6 +82,36 @@ void on_fatal_signal(int sig, siginfo_t* info, void*) {
     _exit(128 + sig);
 }
 
+// SIGTTOU stops the program, as it stops any job that wants its terminal
+// while another has it.
+bool background_output_stops() {
+    struct sigaction action {};
+    sigset_t blocked;
+    return sigaction(SIGTTOU, nullptr, &action) == 0 && action.sa_handler == SIG_DFL &&
+           sigprocmask(SIG_BLOCK, nullptr, &blocked) == 0 && !sigismember(&blocked, SIGTTOU);
+}
+
+// A signal that ends the program waits for this handler to return (`kill %1`
+// sends one and continues the job).
+bool ending_signal_pending() {
+    sigset_t pending;
+    if (sigpending(&pending) != 0) return false;
+    for (int sig : kFatalSignals)
+        if (sigismember(&pending, sig)) return true;
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        if (sigismember(&pending, sig)) return true;
+    return false;
+}
+
+// Continued: in the foreground the terminal is taken again and the screen
+// drawn again. Continued in the background (`bg`), the program stops again,
+// as a job does that wants its terminal, and leaves the shell's alone; the
+// shell's `fg` continues it in the foreground.
+void take_terminal_again() {
+    if (the_terminal->in_background() && background_output_stops() && !ending_signal_pending()) raise(SIGTTOU);
+    the_terminal->resume();
+}
+
 // Ctrl+Z: give the terminal back, stop, and take it again on `fg`.
 void on_stop_signal(int sig) {
     const int saved_errno = errno;
@@ -86,13 +119,21 @@ void on_stop_signal(int sig) {
     set_action(sig, SIG_DFL);
     raise_unblocked(sig);
     set_action(sig, on_stop_signal);
-    the_terminal->resume();
+    take_terminal_again();
     errno = saved_errno;
 }
 
-void on_continue(int) { the_terminal->resume(); }
+void on_continue(int) {
+    const int saved_errno = errno;
+    take_terminal_again();
+    errno = saved_errno;
+}
 
-void on_resize(int) { the_terminal->request_repaint(); }
+void on_resize(int) {
+    const int saved_errno = errno;
+    the_terminal->request_repaint();
+    errno = saved_errno;
+}
 
 // A signal the program was started with ignored (nohup, a background job
 // without job control) stays ignored.
@@ -117,7 +158,7 @@ void handle_fatal(int sig) {
     struct sigaction sa {};
     sa.sa_sigaction = on_fatal_signal;
     sa.sa_mask = handler_mask();
-    sa.sa_flags = SA_SIGINFO | SA_RESTART;
+    sa.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
     sigaction(sig, &sa, &previous_action[sig]);
 }
 
@@ -127,8 +168,24 @@ void handle(int sig, void (*handler)(int)) {
 
 }  // namespace
 
+SignalsHeld::SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old_);
+}
+
+SignalsHeld::~SignalsHeld() {
+    const int saved_errno = errno;
+    sigprocmask(SIG_SETMASK, &old_, nullptr);
+    errno = saved_errno;
+}
+
 void handle_signals(Terminal& t) {
     the_terminal = &t;
+    stack_t stack{};
+    stack.ss_sp = alternate_stack;
+    stack.ss_size = sizeof alternate_stack;
+    sigaltstack(&stack, nullptr);
     for (int sig : fatal_signals()) handle_fatal(sig);
     handle(SIGTSTP, on_stop_signal);
     handle(SIGCONT, on_continue);

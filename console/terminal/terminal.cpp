@@ -1,9 +1,12 @@
 #include "terminal.h"
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "signals.h"
 
 namespace console::terminal {
 namespace {
@@ -11,8 +14,16 @@ namespace {
 // How long a signal handler may spend writing to a terminal nobody reads.
 constexpr int kHandlerWriteMs = 300;
 
+const char kResetColors[] = "\x1b[0m";
 const char kRestoreHint[] =
     "\nNie udalo sie przywrocic ustawien terminala: wpisz  stty sane  i nacisnij Enter.\n";
+
+// Two descriptors on one terminal device.
+bool same_terminal(int a, int b) {
+    struct stat sa {}, sb {};
+    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) &&
+           sa.st_rdev == sb.st_rdev;
+}
 
 }  // namespace
 
@@ -30,30 +41,48 @@ Terminal::Terminal(int in_fd, int out_fd)
     source_.on_wake([this] { woken(); });
 }
 
-Terminal::~Terminal() { leave(); }
+Terminal::~Terminal() {
+    leave();
+    if (keys_fd_ >= 0) ::close(keys_fd_);
+}
 
 bool Terminal::enter() {
     if (active_) return true;
-    if (!modes_.enter()) return false;
-    out_.hold();
+    {
+        const SignalsHeld held;
+        if (!modes_.enter()) return false;
+        out_.hold();
+        active_ = 1;
+    }
+    // Where the output goes elsewhere (a pipe), the colours are still put
+    // right on the terminal the keys come from.
+    if (modes_.is_tty() && !same_terminal(in_fd_, out_fd_)) keys_fd_ = open_for_signals(in_fd_);
     read_window_size();
-    active_ = 1;
+    // The first screen begins at the top of a cleared window, in the
+    // console's colours, as in a new console window.
+    if (out_.to_terminal()) out_.clear_screen();
     return true;
 }
 
 bool Terminal::leave() {
     if (!active_) return true;
     out_.finish();
-    // A signal from here on finds the terminal given back, and only ends
-    // the program.
-    sigset_t all, old;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old);
-    const bool restored = modes_.leave();
-    active_ = 0;
-    sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (out_.colors_touched() && keys_fd_ >= 0)
+        write_until(keys_fd_, kResetColors, sizeof kResetColors - 1, monotonic_ms() + kHandlerWriteMs);
+    bool restored = true;
+    {
+        // A signal from here on finds the terminal given back, and only ends
+        // the program.
+        const SignalsHeld held;
+        restored = modes_.leave();
+        active_ = 0;
+    }
     if (!restored) (void)!::write(STDERR_FILENO, kRestoreHint, sizeof kRestoreHint - 1);
     return restored;
+}
+
+bool Terminal::in_background() const {
+    return modes_.is_tty() ? !modes_.in_foreground() : out_.to_terminal() && !in_foreground(out_fd_);
 }
 
 void Terminal::leave_for_signal(bool final) {
@@ -63,6 +92,8 @@ void Terminal::leave_for_signal(bool final) {
     if (held && (!modes_.is_tty() || modes_.in_foreground())) {
         const long long deadline = monotonic_ms() + kHandlerWriteMs;
         out_.finish_for_signal(final, deadline);
+        if (out_.colors_touched() && keys_fd_ >= 0)
+            write_until(keys_fd_, kResetColors, sizeof kResetColors - 1, deadline);
         if (modes_.held() && !modes_.restore_now())
             write_until(STDERR_FILENO, kRestoreHint, sizeof kRestoreHint - 1, deadline);
     }
@@ -75,7 +106,7 @@ void Terminal::leave_for_signal(bool final) {
 
 void Terminal::resume() {
     if (!active_) return;
-    modes_.resume();
+    modes_.take_again();
     request_repaint();
 }
 
@@ -96,10 +127,9 @@ void Terminal::woken() {
     if (!repaint_) return;
     repaint_ = 0;
     read_window_size();
-    if (window_watched_) {
-        window_changed_ = true;
-        return;
-    }
+    // The notice, too, is drawn again as it stands; a new size is its own to
+    // show.
+    if (window_watched_) window_changed_ = true;
     repaint();
 }
 

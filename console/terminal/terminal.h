@@ -66,6 +66,9 @@ public:
     void leave_for_signal(bool final);
     void resume();
     void request_repaint();
+    // Another process group has the terminal (the program was continued in
+    // the background).
+    bool in_background() const;
 
     // Output, translated from the code page and kept until the program waits.
     std::streambuf* output() { return out_.streambuf(); }
@@ -122,6 +125,7 @@ private:
 
     const int in_fd_;
     const int out_fd_;
+    int keys_fd_ = -1;  // the terminal keys come from, when output goes elsewhere
     TtyModes modes_;
     FrameWriter out_;
     FdInput source_;

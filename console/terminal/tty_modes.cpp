@@ -1,10 +1,22 @@
 #include "tty_modes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace console::terminal {
+namespace {
+
+bool same_modes(const termios& a, const termios& b) {
+    for (int i = 0; i < NCCS; ++i)
+        if (a.c_cc[i] != b.c_cc[i]) return false;
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag;
+}
+
+}  // namespace
 
 bool TtyModes::enter() {
     tty_ = ::isatty(fd_) && ::tcgetattr(fd_, &saved_) == 0;
@@ -41,10 +53,41 @@ bool TtyModes::restore_now() {
     return errno == EIO;  // a terminal that hung up needs nothing
 }
 
-bool in_foreground(int fd) { return ::tcgetpgrp(fd) == ::getpgrp(); }
+bool in_foreground(int fd) {
+    const int saved_errno = errno;
+    const pid_t group = ::tcgetpgrp(fd);
+    const bool foreground = group == ::getpgrp() || (group < 0 && errno == ENOTTY);
+    errno = saved_errno;
+    return foreground;
+}
 
-void TtyModes::resume() {
-    if (tty_ && !held_ && in_foreground() && ::tcsetattr(fd_, TCSANOW, &raw_) == 0) held_ = 1;
+int open_for_signals(int fd) {
+    // A pipe opened again is the same pipe; a file opened again would be
+    // written from its start, and writes to a file do not block anyway.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !(::isatty(fd) || S_ISFIFO(st.st_mode))) return -1;
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    int own = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (own < 0 && ::isatty(fd)) {
+        char name[256];
+        if (::ttyname_r(fd, name, sizeof name) != 0) return -1;
+        own = ::open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
+    if (own >= 0 && own <= STDERR_FILENO) {
+        const int moved = ::fcntl(own, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        ::close(own);
+        own = moved;
+    }
+    return own;
+}
+
+void TtyModes::take_again() {
+    if (!tty_ || !in_foreground()) return;
+    const int saved_errno = errno;
+    termios now{};
+    if (::tcgetattr(fd_, &now) == 0 && (same_modes(now, raw_) || ::tcsetattr(fd_, TCSANOW, &raw_) == 0)) held_ = 1;
+    errno = saved_errno;
 }
 
 }  // namespace console::terminal

@@ -7,8 +7,17 @@
 
 namespace console::terminal {
 
-// The program's process group is the terminal's foreground (async-signal-safe).
+// The program's process group is the terminal's foreground, or the terminal
+// is not the program's controlling terminal, so that no shell shares it by
+// job control (async-signal-safe).
 bool in_foreground(int fd);
+
+// A descriptor of its own (not 0, 1 or 2) on the terminal or pipe `fd` is,
+// opened without blocking: signal handlers write through it, with a
+// deadline, and never change the file status that the program and the shell
+// share. -1 for anything else (a file's writes do not block), or when it
+// cannot be opened again.
+int open_for_signals(int fd);
 
 class TtyModes {
 public:
@@ -29,8 +38,10 @@ public:
     // program in the background whose shell already took the terminal back.
     bool restore_now();
     void let_go() { held_ = 0; }
-    // Raw mode again, when the program is in the foreground.
-    void resume();
+    // Raw mode again, in the foreground: set again whenever the modes in
+    // force differ (a shell puts its own back while a job is stopped, also
+    // when the job did not stop itself).
+    void take_again();
     bool in_foreground() const { return terminal::in_foreground(fd_); }
 
 private:

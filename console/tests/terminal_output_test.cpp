@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "terminal.h"
+#include "tty_modes.h"
 #include "terminal_test_util.h"
 
 namespace {
@@ -186,7 +187,8 @@ TEST(TerminalModes, RawWhileHeldAndRestoredExactlyAfter) {
         t.leave();
         EXPECT_TRUE(same_modes(pty.modes(), before));
         const std::string shown = read_until_quiet(pty.master, 50);
-        EXPECT_EQ(shown.substr(0, 32), "\x1b[?2026h\x1b[0;37;40mtext\x1b[0;96;40m") << "the console's colours first";
+        const std::string first = "\x1b[?2026h\x1b[0;37;40m\x1b[H\x1b[2Jtext\x1b[0;96;40m";
+        EXPECT_EQ(shown.substr(0, first.size()), first) << "a window cleared in the console's colours first";
         EXPECT_NE(shown.find("\x1b[0m", 32), std::string::npos) << "colours reset";
         EXPECT_EQ(shown.back(), '\n') << "the prompt starts on a line of its own";
         t.leave();  // twice is harmless
@@ -196,6 +198,58 @@ TEST(TerminalModes, RawWhileHeldAndRestoredExactlyAfter) {
         t.enter();
     }  // the destructor hands the terminal back too
     EXPECT_TRUE(same_modes(pty.modes(), before));
+}
+
+// A shell puts its own modes back while a job is stopped, also when the job
+// did not stop itself (kill -STOP): on continuing, the program's are set
+// again.
+TEST(TerminalModes, ModesChangedWhileStoppedAreTakenAgainOnContinuing) {
+    Pty pty;
+    const termios before = pty.modes();
+    Terminal t(pty.slave, pty.slave);
+    t.enter();
+    const termios raw = pty.modes();
+    ASSERT_FALSE(raw.c_lflag & ICANON);
+    ::tcsetattr(pty.slave, TCSANOW, &before);  // the shell, while the program is stopped
+    t.resume();
+    EXPECT_TRUE(same_modes(pty.modes(), raw));
+    t.leave();
+    EXPECT_TRUE(same_modes(pty.modes(), before));
+}
+
+// The tests' pseudo-terminal is not their controlling terminal, as a
+// terminal a program started with setsid is not: a signal's end gives it
+// back all the same.
+TEST(TerminalModes, ATerminalThatIsNotTheControllingOneIsGivenBackOnASignalsEnd) {
+    Pty pty;
+    const termios before = pty.modes();
+    Terminal t(pty.slave, pty.slave);
+    t.enter();
+    ASSERT_FALSE(pty.modes().c_lflag & ICANON);
+    EXPECT_FALSE(t.in_background());
+    t.leave_for_signal(true);
+    EXPECT_TRUE(same_modes(pty.modes(), before));
+}
+
+// Signal handlers write through a descriptor of their own that does not
+// block; the one the program and the shell share keeps its file status.
+TEST(TerminalModes, HandlersWriteThroughADescriptorOfTheirOwn) {
+    Pty pty;
+    Pipe pipe;
+    const int shared_flags = ::fcntl(pty.slave, F_GETFL);
+    for (const int fd : {pty.slave, pipe.w}) {
+        const int own = console::terminal::open_for_signals(fd);
+        ASSERT_GE(own, 3);
+        EXPECT_TRUE(::fcntl(own, F_GETFL) & O_NONBLOCK);
+        EXPECT_TRUE(::fcntl(own, F_GETFD) & FD_CLOEXEC);
+        ::close(own);
+    }
+    EXPECT_EQ(::fcntl(pty.slave, F_GETFL), shared_flags);
+    char file[] = "/tmp/console_fileXXXXXX";
+    const int f = ::mkstemp(file);
+    EXPECT_EQ(console::terminal::open_for_signals(f), -1) << "a file would be written again from its start";
+    ::close(f);
+    ::unlink(file);
 }
 
 TEST(TerminalModes, LeavesInputThatIsNotATerminalAlone) {

@@ -215,9 +215,14 @@ TEST(ConsoleE2E, SignalsEndTheProgramAndLeaveTheTerminalAsFound) {
 }
 
 // Nobody reads the terminal, so the program's writes block; a signal still
-// ends it at once, with the terminal's settings restored.
-TEST(ConsoleE2E, SignalsEndTheProgramWhenTheTerminalIsNotRead) {
-    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+// ends it within a second, with the terminal's settings restored, and what
+// the terminal finally shows ends the frame and resets the colours: what it
+// held for nobody is dropped to make room.
+TEST(ConsoleE2E, SignalsEndTheProgramWhenTheTerminalIsNotReadAndTheTerminalGetsItsEnd) {
+    const int signals[] = {SIGTERM, SIGINT,  SIGHUP, SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2,
+                           SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGIO,   SIGPWR,
+                           SIGSTKFLT, SIGSEGV, SIGBUS, SIGFPE,  SIGILL,  SIGABRT, SIGRTMIN + 3};
+    for (int sig : signals) {
         SCOPED_TRACE(sig);
         auto s = start_probe();
         for (int i = 0; i < 60; ++i) s->send("z");  // 60 screens of 3 kB, more than the terminal holds
@@ -227,9 +232,14 @@ TEST(ConsoleE2E, SignalsEndTheProgramWhenTheTerminalIsNotRead) {
         s->signal(sig);
         while (s->running() && ms_since(start) < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_LT(ms_since(start), 1000) << "ended within a second, without its output read";
-        EXPECT_FALSE(s->running());
+        ASSERT_TRUE(s->wait_exit(1000));
         EXPECT_EQ(s->exit_status().signal, sig);
         EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << e2e::describe_modes(s->modes());
+        const std::string end = "\x1b[?2026l\x1b[0m\r\r\n";  // the terminal writes LF as CR LF
+        const std::string& out = s->raw_output();
+        EXPECT_EQ(out.substr(out.size() - std::min(out.size(), end.size())), end)
+            << e2e::visible(out.substr(out.size() - std::min<size_t>(out.size(), 60)));
+        EXPECT_TRUE(s->pen_foreground().is_default()) << s->pen_foreground().describe();
     }
 }
 
@@ -267,6 +277,64 @@ TEST(ConsoleE2E, CtrlZStopsWithTheTerminalGivenBackAndFgTakesItAgainAndRedraws) 
     ASSERT_TRUE(s->wait_exit(2000));
     EXPECT_EQ(s->exit_status().code, 0);
     expect_terminal_as_found(*s);
+}
+
+// Stopped by another window's `kill -STOP`, the program gives nothing back:
+// the shell puts its own modes back when it sees the job stop; `fg` has the
+// program take its modes again and draw its screen at once, and an arrow then
+// acts at once.
+TEST(ConsoleE2E, AStopFromElsewhereThenFgTakesTheTerminalAgainAndRedraws) {
+    SessionOptions options;
+    options.job_control = true;
+    auto s = start_probe(options);
+    s->stop_job();
+    ASSERT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, 2000)) << "state " << s->state();
+    ASSERT_TRUE(s->wait_for([&] { return e2e::same_modes(s->modes(), s->initial_modes()); }, 2000))
+        << "the shell's modes: " << e2e::describe_modes(s->modes());
+    s->show("\x1b[H\x1b[2J$ fg");
+    s->foreground_job();
+    ASSERT_TRUE(s->wait_for([&] { return !(s->modes().c_lflag & ICANON); }, 2000)) << "raw again";
+    EXPECT_FALSE(s->modes().c_lflag & ECHO);
+    ASSERT_TRUE(s->wait_for_text(" PROBE ")) << "drawn again at once\n" << s->screen();
+    EXPECT_FALSE(s->find("$ fg"));
+    s->send(keys::kUp);
+    EXPECT_TRUE(keys_end_with(*s, "224 72", 1000)) << "the arrow whole, at once: " << keys_row(*s);
+}
+
+// Continued in the background (`bg`), the program leaves the shell's terminal
+// alone: it stops again, as a job that wants its terminal does, and `fg`
+// then has it draw its screen at once, with no key pressed.
+TEST(ConsoleE2E, CtrlZThenBgThenFgDrawsTheScreenAtOnce) {
+    auto s = stopped_probe();
+    ASSERT_EQ(s->state(), 'T');
+    s->background_job();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, 2000)) << "stopped again: " << s->state();
+    EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << e2e::describe_modes(s->modes());
+    s->show("\x1b[H\x1b[2J$ bg\r\n$ fg");
+    s->foreground_job();
+    ASSERT_TRUE(s->wait_for_text(" PROBE ")) << "drawn again without a key\n" << s->screen();
+    ASSERT_TRUE(s->wait_for([&] { return !(s->modes().c_lflag & ICANON); }, 2000)) << "raw again";
+    EXPECT_FALSE(s->find("$ fg")) << s->screen();
+    EXPECT_TRUE(keys_row(*s).empty()) << "no key was read: " << keys_row(*s);
+    s->send("a");
+    EXPECT_TRUE(keys_end_with(*s, "97"));
+}
+
+// A terminal that is not the program's controlling terminal (the program
+// was started with setsid) is given back on every end as any other.
+TEST(ConsoleE2E, ATerminalThatIsNotTheControllingOneIsRestoredToo) {
+    SessionOptions options;
+    options.no_controlling_terminal = true;
+    for (int sig : {SIGTERM, SIGINT, SIGSEGV}) {
+        SCOPED_TRACE(sig);
+        auto s = start_probe(options);
+        ASSERT_FALSE(s->modes().c_lflag & ICANON) << "the program holds it";
+        s->signal(sig);
+        ASSERT_TRUE(s->wait_exit(2000));
+        EXPECT_EQ(s->exit_status().signal, sig);
+        expect_terminal_as_found(*s);
+    }
 }
 
 // A job stopped with Ctrl+Z and killed while the shell holds the terminal

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -107,15 +108,21 @@ TEST(KrosmadelE2E, TitleMenuCellsAndColours) {
     EXPECT_EQ(s.cursor(), std::make_pair(kItemRow, 54)) << "the cursor waits at the end of the items";
 }
 
-// The first title is drawn below what the terminal showed, the next ones on
-// a cleared window: all of it on the console's black.
+// The title, the first screen, is drawn on a cleared window, and so is every
+// screen after it: all of it on the console's black.
 TEST(KrosmadelE2E, TheTitleIsBrightWhiteOnTheConsolesBlack) {
-    PtySession s({KROSMADEL_BIN}, wide_terminal());
+    e2e::SessionOptions options = wide_terminal();
+    options.shown_before = "$ ls\r\nREADME.md  play  test\r\n$ ./play krosmadel\r\n";
+    PtySession s({KROSMADEL_BIN}, options);
     open_menu(s);
     const auto items = s.find("START OPCJE AUTORZY WYJSCIE");
     ASSERT_TRUE(items);
+    EXPECT_EQ(items->first, kItemRow) << "at the top of the window";
+    EXPECT_FALSE(s.find("README.md")) << s.screen();
     for (int c = items->second; c < items->second + 27; ++c)
         EXPECT_EQ(s.cell(kItemRow, c).bg, Color::indexed(0)) << "column " << c;
+    for (const auto& [r, c] : {std::pair{0, 0}, std::pair{30, 100}, std::pair{55, 2}})
+        EXPECT_EQ(s.cell(r, c).bg, Color::indexed(0)) << r << "," << c << ": the first screen's window is black";
     EXPECT_EQ(s.cell(kItemRow, 47).fg, Color::indexed(15));
     select_wyjscie(s);
     s.wait_stable();
@@ -185,6 +192,58 @@ TEST(KrosmadelE2E, AnOutputPipeClosedByItsReaderEndsTheGameWithTheTerminalRestor
     ASSERT_TRUE(s.wait_exit(1000));
     EXPECT_EQ(s.exit_status().signal, SIGPIPE);
     EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
+}
+
+// `krosmadel | cat`, then Ctrl+C: the colours went to the terminal through
+// the pipe, and the reader is gone with the same Ctrl+C; the colour reset
+// still reaches the terminal the keys come from.
+TEST(KrosmadelE2E, WithItsOutputInAPipeTheTerminalStillGetsItsColoursBack) {
+    e2e::SessionOptions options = wide_terminal();
+    options.stdout_pipe = true;
+    PtySession s({KROSMADEL_BIN}, options);
+    std::string through_cat;
+    ASSERT_TRUE(s.wait_for([&] {
+        const std::string got = s.read_output_pipe(1 << 20);
+        s.show(got);
+        through_cat += got;
+        return through_cat.find("WYJSCIE") != std::string::npos;
+    })) << e2e::visible(through_cat);
+    EXPECT_EQ(s.pen_foreground(), Color::indexed(15)) << "the game's colours, shown through the pipe";
+    s.close_output_pipe();
+    s.signal(SIGINT);
+    ASSERT_TRUE(s.wait_exit(2000));
+    EXPECT_EQ(s.exit_status().signal, SIGINT);
+    EXPECT_TRUE(s.pen_foreground().is_default()) << s.pen_foreground().describe();
+    EXPECT_TRUE(s.pen_background().is_default()) << s.pen_background().describe();
+    EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
+}
+
+TEST(KrosmadelE2E, ClosedStandardDescriptorsEndTheGameAtOnce) {
+    for (const bool output_too : {false, true}) {
+        SCOPED_TRACE(output_too ? "<&- >&-" : "<&-");
+        e2e::SessionOptions options = wide_terminal();
+        options.close_stdin = true;
+        options.close_stdout = output_too;
+        const auto start = std::chrono::steady_clock::now();
+        PtySession s({KROSMADEL_BIN}, options);
+        ASSERT_TRUE(s.wait_exit(1000));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(s.exit_status().exited);
+        EXPECT_EQ(s.exit_status().code, 0);
+    }
+}
+
+// Started after a shell's lines in a window of exactly its size, the game's
+// tallest screens fit without scrolling: the title begins at the top.
+TEST(KrosmadelE2E, TheFirstScreenStartsAtTheTopOfAWindowOfTheGamesSize) {
+    e2e::SessionOptions exact;
+    exact.rows = 56;
+    exact.cols = 95;
+    for (int i = 1; i <= 30; ++i) exact.shown_before += "line " + std::to_string(i) + "\r\n";
+    PtySession s({KROSMADEL_BIN}, exact);
+    open_menu(s);
+    expect_shown(s, "title_menu_start.txt");
+    EXPECT_FALSE(s.find("line")) << s.screen();
 }
 
 TEST(KrosmadelE2E, ArrowMovesTheSelection) {

@@ -96,19 +96,22 @@ void reset_process_state() {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD, SIGUSR1})
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD, SIGUSR1, SIGUSR2})
         ::signal(sig, SIG_DFL);
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
 }
 
 volatile sig_atomic_t foreground_asked = 0;
+volatile sig_atomic_t background_asked = 0;
 void on_foreground_asked(int) { foreground_asked = 1; }
+void on_background_asked(int) { background_asked = 1; }
 
 // With job control: the session leader puts the program into a process group
 // of its own in the foreground, reports its pid, and ends as the program does.
-// As a shell, it takes the terminal back when the program stops, and gives
-// it back (continuing the program) when asked with SIGUSR1.
+// As bash, it puts its own terminal modes back and takes the terminal when
+// the program stops, gives it back and continues the program when asked with
+// SIGUSR1 (`fg`), and continues it in the background with SIGUSR2 (`bg`).
 [[noreturn]] void run_as_session_leader(const std::vector<std::string>& argv,
                                         const std::vector<std::string>& env, int report_fd) {
     int go[2];
@@ -125,10 +128,14 @@ void on_foreground_asked(int) { foreground_asked = 1; }
     ::close(go[0]);
     ::setpgid(program, program);
     ::signal(SIGTTOU, SIG_IGN);
+    termios shell_modes{};
+    ::tcgetattr(STDIN_FILENO, &shell_modes);
     struct sigaction ask {};
     ask.sa_handler = on_foreground_asked;
     sigemptyset(&ask.sa_mask);
     ::sigaction(SIGUSR1, &ask, nullptr);
+    ask.sa_handler = on_background_asked;
+    ::sigaction(SIGUSR2, &ask, nullptr);
     ::tcsetpgrp(STDIN_FILENO, program);
     (void)!::write(report_fd, &program, sizeof program);
     ::close(report_fd);
@@ -139,6 +146,10 @@ void on_foreground_asked(int) { foreground_asked = 1; }
             ::tcsetpgrp(STDIN_FILENO, program);
             ::killpg(program, SIGCONT);
         }
+        if (background_asked) {
+            background_asked = 0;
+            ::killpg(program, SIGCONT);
+        }
         int status = 0;
         const pid_t r = ::waitpid(program, &status, WUNTRACED | WNOHANG);
         if (r == 0 || (r < 0 && errno == EINTR)) {
@@ -147,6 +158,7 @@ void on_foreground_asked(int) { foreground_asked = 1; }
         }
         if (r < 0) _exit(127);
         if (WIFSTOPPED(status)) {
+            ::tcsetattr(STDIN_FILENO, TCSADRAIN, &shell_modes);
             ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
             continue;
         }
@@ -229,9 +241,17 @@ PtySession::PtySession(std::vector<std::string> argv, SessionOptions options) : 
     if (child_ == 0) {
         reset_process_state();
         ::close(master_);
-        if (::login_tty(::dup(slave_)) != 0) _exit(127);
+        if (options_.no_controlling_terminal) {
+            // A session of its own: the terminal is only its descriptors.
+            ::setsid();
+            for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) ::dup2(slave_, fd);
+        } else if (::login_tty(::dup(slave_)) != 0) {
+            _exit(127);
+        }
         if (options_.stdin_pipe) ::dup2(input_pipe[0], STDIN_FILENO);
         if (options_.stdout_pipe) ::dup2(output_pipe[1], STDOUT_FILENO);
+        if (options_.close_stdin) ::close(STDIN_FILENO);
+        if (options_.close_stdout) ::close(STDOUT_FILENO);
         if (options_.job_control) {
             ::close(report[0]);
             run_as_session_leader(argv, options_.env, report[1]);
@@ -271,6 +291,10 @@ PtySession::PtySession(std::vector<std::string> argv, SessionOptions options) : 
     vterm_screen_set_callbacks(screen_, &callbacks, this);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
+    if (!options_.shown_before.empty()) {
+        vterm_input_write(vt_, options_.shown_before.data(), options_.shown_before.size());
+        vterm_screen_flush_damage(screen_);
+    }
 }
 
 PtySession::~PtySession() {
@@ -346,6 +370,10 @@ void PtySession::close_output_pipe() {
 }
 
 void PtySession::foreground_job() { ::kill(child_, SIGUSR1); }
+
+void PtySession::background_job() { ::kill(child_, SIGUSR2); }
+
+void PtySession::stop_job() { ::killpg(program_, SIGSTOP); }
 
 void PtySession::kill_job(int sig) {
     ::killpg(program_, sig);

@@ -100,9 +100,19 @@ struct SessionOptions {
     bool stdout_pipe = false;
     // The program runs in a process group of its own under a small session
     // leader, as a shell with job control starts it, so that Ctrl+Z stops it.
-    // As a shell does, the leader takes the terminal back when the program
-    // stops, and gives it back on foreground_job().
+    // As bash does, the leader puts its own terminal modes back and takes the
+    // terminal when the program stops (however it stopped), gives it back and
+    // continues the program on foreground_job(), and continues it without
+    // the terminal on background_job().
     bool job_control = false;
+    // The program runs in a session of its own, on the terminal but without
+    // it as its controlling terminal (as `setsid` starts it).
+    bool no_controlling_terminal = false;
+    // The program starts with its standard input, or output, closed.
+    bool close_stdin = false;
+    bool close_stdout = false;
+    // What the terminal showed before the program started (a shell's lines).
+    std::string shown_before;
 };
 
 bool same_modes(const termios& a, const termios& b);
@@ -134,9 +144,12 @@ public:
     // With stdout_pipe: what has arrived, up to max bytes; closing the pipe.
     std::string read_output_pipe(size_t max);
     void close_output_pipe();
-    // With job_control, as a shell's `fg` and `kill %1` do.
+    // With job_control, as a shell's `fg`, `bg` and `kill %1` do, and a
+    // `kill -STOP` from another window.
     void foreground_job();
+    void background_job();
     void kill_job(int sig);
+    void stop_job();
 
     // Output. pump() feeds the emulator what arrives within timeout_ms and
     // tells whether anything did; the waits pump until their condition holds.

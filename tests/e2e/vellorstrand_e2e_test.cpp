@@ -37,15 +37,15 @@ TEST(VellorstrandE2E, MainMenuIsABoxedScreenAndWyjscieEndsTheGame) {
         EXPECT_EQ(s.cell(r, kLeft + 70).text, "│") << "row " << r;
     }
     EXPECT_EQ(s.find("> GRAJ"), std::make_pair(kTop + 11, content_col(30)));
-    // The console's light grey on black; the first screen is drawn below
-    // what the terminal showed, the next ones on a cleared black window.
+    // The console's light grey on black, on a window cleared black from the
+    // first screen on.
     const auto grey_on_black = [&](const std::vector<std::pair<int, int>>& cells) {
         for (const auto& [r, c] : cells) {
             EXPECT_EQ(s.cell(r, c).fg, e2e::Color::indexed(7)) << r << "," << c;
             EXPECT_EQ(s.cell(r, c).bg, e2e::Color::indexed(0)) << r << "," << c;
         }
     };
-    grey_on_black({{kTop, kLeft}, {kTop + 11, content_col(32)}, {kTop + 20, kLeft + 69}});
+    grey_on_black({{kTop, kLeft}, {kTop + 11, content_col(32)}, {kTop + 20, kLeft + 69}, {0, 0}, {55, 110}});
 
     s.send(keys::kDown);
     ASSERT_TRUE(s.wait_for_text("> JAK GRAC")) << s.screen();
@@ -165,6 +165,65 @@ TEST(VellorstrandE2E, ASmallWindowGetsANoticeUntilItGrowsOrAKeyIsPressed) {
         EXPECT_FALSE(s.find("Okno terminala"));
         s.send(keys::kDown);
         EXPECT_TRUE(s.wait_for_text("> JAK GRAC")) << s.screen();
+    }
+}
+
+// Stopped at the size notice and brought back with `fg`, the game draws the
+// notice again at once, over what the shell showed meanwhile.
+TEST(VellorstrandE2E, TheSizeNoticeIsDrawnAgainAfterCtrlZAndFg) {
+    e2e::SessionOptions small;
+    small.rows = 24;
+    small.cols = 80;
+    small.job_control = true;
+    PtySession s({VELLORSTRAND_BIN}, small);
+    ASSERT_TRUE(s.wait_for_text("Okno terminala jest za male: potrzeba 108x42, jest 80x24.")) << s.screen();
+    s.send(keys::kCtrlZ);
+    ASSERT_TRUE(s.wait_for([&] { return s.state() == 'T'; }, 2000)) << "state " << s.state();
+    s.show("\x1b[H\x1b[2J$ fg");
+    s.foreground_job();
+    ASSERT_TRUE(s.wait_for_text("Okno terminala jest za male: potrzeba 108x42, jest 80x24.")) << s.screen();
+    EXPECT_TRUE(s.find("Powieksz okno albo nacisnij klawisz, aby grac mimo to."));
+    EXPECT_FALSE(s.find("$ fg")) << s.screen();
+    s.resize(45, 110);
+    ASSERT_TRUE(s.wait_for_text("> GRAJ")) << "and the game starts when the window is large enough\n" << s.screen();
+}
+
+// Started after a shell's 30 lines, in a window of exactly the game's size,
+// the first screen begins at the window's top row, as in a new console
+// window, and nothing scrolls: the box's last row is the window's last.
+TEST(VellorstrandE2E, TheFirstScreenStartsAtTheTopOfTheWindowAndNothingScrolls) {
+    e2e::SessionOptions exact;
+    exact.rows = 42;
+    exact.cols = 108;
+    for (int i = 1; i <= 30; ++i) exact.shown_before += "line " + std::to_string(i) + "\r\n";
+    exact.shown_before += "$ ./play vellorstrand\r\n";
+    PtySession s({VELLORSTRAND_BIN}, exact);
+    ASSERT_TRUE(s.wait_for_text("> GRAJ")) << s.screen();
+    s.wait_stable();
+    EXPECT_EQ(s.find("MENU GLOWNE"), std::make_pair(kTop, kLeft + 1 + 28));
+    EXPECT_EQ(s.cell(kTop + 31, kLeft).text, "└");
+    EXPECT_EQ(s.cell(41, kLeft).text, "└") << "the last row";
+    for (int r = 0; r < kTop; ++r) EXPECT_EQ(s.row(r), "") << "row " << r;
+    EXPECT_FALSE(s.find("line")) << s.screen();
+    for (const auto& [r, c] : {std::pair{0, 0}, std::pair{5, 100}, std::pair{41, 107}})
+        EXPECT_EQ(s.cell(r, c).bg, e2e::Color::indexed(0)) << r << "," << c << ": one colour from the first screen";
+}
+
+// Started with its standard input closed (and its output too), the game
+// finds its input ended and ends with status 0 at once.
+TEST(VellorstrandE2E, ClosedStandardDescriptorsEndTheGameAtOnce) {
+    for (const bool output_too : {false, true}) {
+        SCOPED_TRACE(output_too ? "<&- >&-" : "<&-");
+        e2e::SessionOptions options;
+        options.close_stdin = true;
+        options.close_stdout = output_too;
+        const auto start = std::chrono::steady_clock::now();
+        PtySession s({VELLORSTRAND_BIN}, options);
+        ASSERT_TRUE(s.wait_exit(1000));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(s.exit_status().exited);
+        EXPECT_EQ(s.exit_status().code, 0);
+        EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
     }
 }
 
