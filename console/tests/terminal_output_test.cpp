@@ -200,14 +200,19 @@ TEST(TerminalModes, RawWhileHeldAndRestoredExactlyAfter) {
     EXPECT_TRUE(same_modes(pty.modes(), before));
 }
 
+// A terminal held by the program, and its modes from before.
+class TerminalHeld : public ::testing::Test {
+protected:
+    TerminalHeld() { t.enter(); }
+    Pty pty;
+    const termios before = pty.modes();
+    Terminal t{pty.slave, pty.slave};
+};
+
 // A shell puts its own modes back while a job is stopped, also when the job
 // did not stop itself (kill -STOP): on continuing, the program's are set
 // again.
-TEST(TerminalModes, ModesChangedWhileStoppedAreTakenAgainOnContinuing) {
-    Pty pty;
-    const termios before = pty.modes();
-    Terminal t(pty.slave, pty.slave);
-    t.enter();
+TEST_F(TerminalHeld, ModesChangedWhileStoppedAreTakenAgainOnContinuing) {
     const termios raw = pty.modes();
     ASSERT_FALSE(raw.c_lflag & ICANON);
     ::tcsetattr(pty.slave, TCSANOW, &before);  // the shell, while the program is stopped
@@ -220,11 +225,7 @@ TEST(TerminalModes, ModesChangedWhileStoppedAreTakenAgainOnContinuing) {
 // The tests' pseudo-terminal is not their controlling terminal, as a
 // terminal a program started with setsid is not: a signal's end gives it
 // back all the same.
-TEST(TerminalModes, ATerminalThatIsNotTheControllingOneIsGivenBackOnASignalsEnd) {
-    Pty pty;
-    const termios before = pty.modes();
-    Terminal t(pty.slave, pty.slave);
-    t.enter();
+TEST_F(TerminalHeld, ATerminalThatIsNotTheControllingOneIsGivenBackOnASignalsEnd) {
     ASSERT_FALSE(pty.modes().c_lflag & ICANON);
     EXPECT_FALSE(t.in_background());
     t.leave_for_signal(true);

@@ -337,6 +337,27 @@ TEST(ConsoleE2E, ATerminalThatIsNotTheControllingOneIsRestoredToo) {
     }
 }
 
+// Started with its standard input closed (and its output too), each game
+// finds its input ended and ends with status 0 at once; no descriptor the
+// console opens takes a standard one's place.
+TEST(ConsoleE2E, ClosedStandardDescriptorsEndEachGameAtOnce) {
+    for (const char* game : {VELLORSTRAND_BIN, KROSMADEL_BIN}) {
+        for (const bool output_too : {false, true}) {
+            SCOPED_TRACE(std::string(game) + (output_too ? " <&- >&-" : " <&-"));
+            SessionOptions options;
+            options.close_stdin = true;
+            options.close_stdout = output_too;
+            const auto start = Clock::now();
+            PtySession s({game}, options);
+            ASSERT_TRUE(s.wait_exit(1000));
+            EXPECT_LT(ms_since(start), 1000);
+            EXPECT_TRUE(s.exit_status().exited);
+            EXPECT_EQ(s.exit_status().code, 0);
+            EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
+        }
+    }
+}
+
 // A job stopped with Ctrl+Z and killed while the shell holds the terminal
 // (kill %1) ends, and leaves the shell's terminal alone.
 TEST(ConsoleE2E, AStoppedJobKilledInTheBackgroundEnds) {

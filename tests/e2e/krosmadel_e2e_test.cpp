@@ -218,21 +218,6 @@ TEST(KrosmadelE2E, WithItsOutputInAPipeTheTerminalStillGetsItsColoursBack) {
     EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
 }
 
-TEST(KrosmadelE2E, ClosedStandardDescriptorsEndTheGameAtOnce) {
-    for (const bool output_too : {false, true}) {
-        SCOPED_TRACE(output_too ? "<&- >&-" : "<&-");
-        e2e::SessionOptions options = wide_terminal();
-        options.close_stdin = true;
-        options.close_stdout = output_too;
-        const auto start = std::chrono::steady_clock::now();
-        PtySession s({KROSMADEL_BIN}, options);
-        ASSERT_TRUE(s.wait_exit(1000));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-        EXPECT_TRUE(s.exit_status().exited);
-        EXPECT_EQ(s.exit_status().code, 0);
-    }
-}
-
 // Started after a shell's lines in a window of exactly its size, the game's
 // tallest screens fit without scrolling: the title begins at the top.
 TEST(KrosmadelE2E, TheFirstScreenStartsAtTheTopOfAWindowOfTheGamesSize) {

@@ -209,24 +209,6 @@ TEST(VellorstrandE2E, TheFirstScreenStartsAtTheTopOfTheWindowAndNothingScrolls) 
         EXPECT_EQ(s.cell(r, c).bg, e2e::Color::indexed(0)) << r << "," << c << ": one colour from the first screen";
 }
 
-// Started with its standard input closed (and its output too), the game
-// finds its input ended and ends with status 0 at once.
-TEST(VellorstrandE2E, ClosedStandardDescriptorsEndTheGameAtOnce) {
-    for (const bool output_too : {false, true}) {
-        SCOPED_TRACE(output_too ? "<&- >&-" : "<&-");
-        e2e::SessionOptions options;
-        options.close_stdin = true;
-        options.close_stdout = output_too;
-        const auto start = std::chrono::steady_clock::now();
-        PtySession s({VELLORSTRAND_BIN}, options);
-        ASSERT_TRUE(s.wait_exit(1000));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-        EXPECT_TRUE(s.exit_status().exited);
-        EXPECT_EQ(s.exit_status().code, 0);
-        EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
-    }
-}
-
 // A new mage, in his house: GRAJ, the nickname, Mag Ognia, the points.
 void new_hero(PtySession& s) {
     ASSERT_TRUE(s.wait_for_text("> GRAJ")) << s.screen();
