@@ -26,7 +26,7 @@ Time steady_now() {
     return std::chrono::duration_cast<Time>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-FdInput::FdInput(int fd) : fd_(fd), watched_(steady_now()) {
+FdInput::FdInput(int fd) : fd_(fd) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
         wake_read_ = fds[0];
@@ -59,12 +59,10 @@ void FdInput::ended(InputCore& core) {
     core.end(now());
 }
 
-bool FdInput::read_waiting(InputCore& core, Time stamp) {
+bool FdInput::read_waiting(InputCore& core) {
     for (;;) {
-        const std::size_t room = std::min(core.room(), kReadSize);
         if (ended_) return true;
-        if (room == 0) return false;
-        char buf[kReadSize];
+        const std::size_t room = std::min(core.room(), kReadSize);
         pollfd p{fd_, POLLIN, 0};
         const int ready = ::poll(&p, 1, 0);
         if (ready < 0 && errno == EINTR) continue;
@@ -72,17 +70,19 @@ bool FdInput::read_waiting(InputCore& core, Time stamp) {
             ended(core);
             return true;
         }
-        if (ready == 0) {
-            watched_ = now();
-            return true;
+        if (ready == 0) return true;
+        if (room == 0) {
+            backlog_ = true;
+            return false;
         }
+        char buf[kReadSize];
         const ssize_t n = ::read(fd_, buf, room);
         if (n > 0) {
+            const Time stamp = backlog_ ? last_stamp_ : now();
+            backlog_ = false;
+            last_stamp_ = stamp;
             core.arrive(std::string_view(buf, static_cast<std::size_t>(n)), stamp);
-            if (static_cast<std::size_t>(n) < room) {
-                watched_ = now();
-                return true;
-            }
+            if (static_cast<std::size_t>(n) < room) return true;
             continue;  // there may be more
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
@@ -94,9 +94,7 @@ bool FdInput::read_waiting(InputCore& core, Time stamp) {
 
 bool FdInput::take_waiting(InputCore& core) {
     take_wake();
-    // Bytes that came while the program did other things came no earlier
-    // than the last look; counting from it keeps a sequence whole.
-    return read_waiting(core, watched_);
+    return read_waiting(core);
 }
 
 void FdInput::wait(InputCore& core, Time until) {
@@ -105,7 +103,7 @@ void FdInput::wait(InputCore& core, Time until) {
     const int ready = ::poll(p, 2, poll_timeout(now(), until));
     if (ready <= 0) return;
     if (p[1].revents) take_wake();
-    if (p[0].revents) read_waiting(core, now());
+    if (p[0].revents) read_waiting(core);
 }
 
 }  // namespace console::terminal

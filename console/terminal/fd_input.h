@@ -30,9 +30,11 @@ public:
     void wait(InputCore& core, Time until) override;
 
 private:
-    // Reads what waits; bytes that arrived while nobody watched count from
-    // when somebody last did. False when more may wait than there was room.
-    bool read_waiting(InputCore& core, Time stamp);
+    // Reads what waits, stamped `now`: bytes found waiting arrived no later
+    // than that, and a sequence whose head was read a moment ago is still
+    // whole. Bytes that had to wait for room arrived with what was read
+    // before them. False when more may wait than there was room.
+    bool read_waiting(InputCore& core);
     void ended(InputCore& core);
     void take_wake();
 
@@ -42,7 +44,8 @@ private:
     volatile sig_atomic_t woken_ = 0;
     std::function<void()> on_wake_;
     bool ended_ = false;
-    Time watched_{0};  // the input was last seen with nothing unread
+    bool backlog_ = false;  // bytes waited while there was no room for them
+    Time last_stamp_{0};
 };
 
 }  // namespace console::terminal
