@@ -191,6 +191,8 @@ TEST(ConsoleE2E, SignalsEndTheProgramAndLeaveTheTerminalAsFound) {
         {"SIGILL", SIGILL, nullptr, false},
         {"SIGABRT", SIGABRT, nullptr, false},
         {"a write through a null pointer", SIGSEGV, nullptr, false, "c"},
+        {"a stack overflow, handled on a stack of its own", SIGSEGV, nullptr, false, "o"},
+        {"a breakpoint instruction: the program does not run on", SIGTRAP, nullptr, false, "t"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

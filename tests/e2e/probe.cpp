@@ -14,6 +14,8 @@
 //   b          writes "beeping", plays 440 Hz for 300 ms, then notes "beeped"
 //   e          ends with exit(3) from inside a nested call
 //   c          crashes on a write through a null pointer
+//   o          overflows its stack
+//   t          runs a breakpoint instruction
 //   Enter, q   main returns 0
 // With --poll it waits for keys by polling kbhit, as the games do.
 #include "probe.h"
@@ -117,6 +119,26 @@ void draw(const State& s) {
     std::exit(3);
 }
 
+// Deeper than any stack: the recursion below ends only when the stack does.
+volatile int overflow_depth = 1 << 30;
+
+// Each call keeps a page of its own on the stack, and uses it after the call
+// below it, so that the recursion can be neither cut short nor made a loop.
+int overflow(int depth) {
+    volatile char page[4096];
+    page[depth % sizeof page] = static_cast<char>(depth);
+    if (depth >= overflow_depth) return page[0];
+    return overflow(depth + 1) + page[(depth * 7) % sizeof page];
+}
+
+void breakpoint() {
+#if defined(__x86_64__) || defined(__i386__)
+    __asm__ volatile("int3");
+#else
+    __builtin_debugtrap();
+#endif
+}
+
 [[noreturn]] void crash() {
     volatile int* volatile nowhere = nullptr;  // hidden from the optimiser, which would trap instead
     *nowhere = 1;
@@ -144,6 +166,12 @@ int probe(bool poll) {
                 leave_from_deep_inside();
             case 'c':
                 crash();
+            case 'o':
+                std::exit(overflow(0));
+            case 't':
+                breakpoint();
+                std::cout << "\nran on after the breakpoint";
+                break;
             case 'w':
                 std::cout << "\nword? ";
                 std::cin >> s.word;
