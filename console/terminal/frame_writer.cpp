@@ -23,7 +23,6 @@ constexpr size_t kMaxFrame = 1024 * 1024;
 // The console's own colours: light grey on black.
 constexpr int kConsoleColours = 7;
 
-const char kResetColors[] = "\x1b[0m";
 // How long the end of a frame may wait for a reader before what the
 // terminal holds is dropped.
 constexpr long long kTailMs = 50;

@@ -14,6 +14,9 @@
 
 namespace console::terminal {
 
+// Puts the terminal's own colours back.
+inline constexpr char kResetColors[] = "\x1b[0m";
+
 // The ANSI SGR sequence for a console attribute: low 4 bits foreground, next 4
 // bits background, 8 = bright; always both colours, so that the console's
 // black background shows in a light terminal too.

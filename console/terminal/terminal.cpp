@@ -14,7 +14,6 @@ namespace {
 // How long a signal handler may spend writing to a terminal nobody reads.
 constexpr int kHandlerWriteMs = 300;
 
-const char kResetColors[] = "\x1b[0m";
 const char kRestoreHint[] =
     "\nNie udalo sie przywrocic ustawien terminala: wpisz  stty sane  i nacisnij Enter.\n";
 
