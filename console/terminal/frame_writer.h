@@ -33,7 +33,6 @@ public:
     // From here on output is held until flush(); before, and after
     // finish(), it is written at once.
     void hold();
-    bool holding() const { return holding_; }
 
     // Output, as the program writes it (std::cout's buffer is streambuf()).
     std::streambuf* streambuf() { return &buffer_; }

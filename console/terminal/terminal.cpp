@@ -109,10 +109,7 @@ void Terminal::resume() {
     request_repaint();
 }
 
-void Terminal::request_repaint() {
-    repaint_ = 1;
-    source_.wake();
-}
+void Terminal::request_repaint() { source_.wake(); }
 
 void Terminal::read_window_size() {
     winsize w{};
@@ -123,8 +120,6 @@ void Terminal::read_window_size() {
 }
 
 void Terminal::woken() {
-    if (!repaint_) return;
-    repaint_ = 0;
     read_window_size();
     // The notice, too, is drawn again as it stands; a new size is its own to
     // show.

@@ -135,7 +135,6 @@ private:
     void (*end_handler_)() = nullptr;
 
     volatile sig_atomic_t active_ = 0;
-    volatile sig_atomic_t repaint_ = 0;
     Size window_;
     // While the size notice waits, a change of the window is the notice's
     // to answer, not a repaint.
