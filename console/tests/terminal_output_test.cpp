@@ -85,9 +85,10 @@ TEST(TerminalOutput, ARepaintDrawsTheKeptScreenAgainWithTheLineBeingTyped) {
     pty.type("ab");
     std::string line;
     std::thread reader([&] { t.read_line(line); });
-    EXPECT_EQ(read_until_quiet(pty.master, 50), "ab");
+    EXPECT_EQ(read_until_ending(pty.master, "ab"), "ab");
     t.request_repaint();
-    EXPECT_EQ(read_until_quiet(pty.master, 50), "\x1b[?2026h\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? \x1b[?2026lab");
+    const std::string repainted = "\x1b[?2026h\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? \x1b[?2026lab";
+    EXPECT_EQ(read_until_ending(pty.master, repainted), repainted);
     pty.type("\r");
     reader.join();
     EXPECT_EQ(line, "ab");

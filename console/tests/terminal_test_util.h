@@ -46,6 +46,18 @@ inline std::string read_until_quiet(int fd, int quiet_ms = 100) {
     return out;
 }
 
+// What arrives on fd from another thread: everything until it ends with
+// `expected` (or timeout_ms pass), and then whatever follows at once.
+inline std::string read_until_ending(int fd, std::string_view expected, int timeout_ms = 5000) {
+    std::string out;
+    const auto start = Clock::now();
+    const auto done = [&] {
+        return out.size() >= expected.size() && out.compare(out.size() - expected.size(), expected.size(), expected) == 0;
+    };
+    while (!done() && ms_since(start) < timeout_ms) out += read_until_quiet(fd, 10);
+    return out + read_until_quiet(fd, 20);
+}
+
 inline bool readable(int fd, int wait_ms = 0) {
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, wait_ms) > 0;
