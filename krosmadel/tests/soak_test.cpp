@@ -74,9 +74,9 @@ std::string ending(const Result& r) {
 constexpr unsigned kBlocks = 8;
 constexpr unsigned kSeedsPerBlock = 25;
 
-class Soak : public ::testing::TestWithParam<unsigned> {};
+class KrosmadelSoak : public ::testing::TestWithParam<unsigned> {};
 
-TEST_P(Soak, RandomKeysAndWordsAlwaysEndCleanly) {
+TEST_P(KrosmadelSoak, RandomKeysAndWordsAlwaysEndCleanly) {
     std::map<std::string, int> endings;
     int fights = 0, bosses = 0;
     std::size_t bytes = 0;
@@ -98,6 +98,6 @@ TEST_P(Soak, RandomKeysAndWordsAlwaysEndCleanly) {
     std::printf(" runs with a fight %d, beating the boss %d\n", fights, bosses);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Range(0u, kBlocks));
+INSTANTIATE_TEST_SUITE_P(Seeds, KrosmadelSoak, ::testing::Range(0u, kBlocks));
 
 }  // namespace

@@ -90,9 +90,9 @@ bool reached(const Result& r, const Reach& reach) {
 constexpr unsigned kBlocks = 8;
 constexpr unsigned kSeedsPerBlock = 25;
 
-class Soak : public ::testing::TestWithParam<unsigned> {};
+class VellorstrandSoak : public ::testing::TestWithParam<unsigned> {};
 
-TEST_P(Soak, RandomKeysAndWordsAlwaysEndCleanly) {
+TEST_P(VellorstrandSoak, RandomKeysAndWordsAlwaysEndCleanly) {
     std::map<std::string, int> endings;
     std::map<std::string, int> reaches;
     std::size_t bytes = 0;
@@ -117,6 +117,6 @@ TEST_P(Soak, RandomKeysAndWordsAlwaysEndCleanly) {
     std::printf("\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Range(0u, kBlocks));
+INSTANTIATE_TEST_SUITE_P(Seeds, VellorstrandSoak, ::testing::Range(0u, kBlocks));
 
 }  // namespace
