@@ -144,10 +144,10 @@ Terminal::Wait Terminal::wait_key(int timeout_ms) {
 }
 
 void Terminal::beep(int hz, int ms) {
-    input_.show();
+    // Handing the tone over never waits for the device: the wait is the
+    // tone's length, and it shows what was written.
     tones_.start(hz, ms);
     input_.hold(std::chrono::milliseconds(ms));
-    tones_.finish();
 }
 
 bool Terminal::read_line(std::string& line) {

@@ -86,7 +86,9 @@ public:
     // A pause of ms, with everything written visible; keys typed meanwhile
     // are read, and wait.
     void sleep(int ms) { input_.pause(std::chrono::milliseconds(ms)); }
-    // A tone of hz for ms, with everything written visible.
+    // A tone of hz for ms, with everything written visible; keys typed
+    // meanwhile are read, and wait. It lasts the tone's length whatever the
+    // sound device does.
     void beep(int hz, int ms);
 
     // Lines for std::cin.

@@ -1,20 +1,28 @@
-// Tones: a sine wave made in memory, played through ALSA when the library and
-// a device are there. The library is loaded at run time so that building
-// needs nothing beyond the C++ library; the few calls used are declared here.
+// Tones: a sine wave made in memory and played on the player's own thread,
+// through ALSA when the library and a device are there. The library is loaded
+// at run time so that building needs nothing beyond the C++ library; the few
+// calls used are declared here.
+#include "tone.h"
+
 #include <dlfcn.h>
+#include <pthread.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
-#include <memory>
-
-#include "tone.h"
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace console::terminal {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // ALSA's values for the arguments used (stable parts of its ABI).
 constexpr int kStreamPlayback = 0;
@@ -25,36 +33,116 @@ constexpr int kFormatS16 = 3;  // S16_BE
 #else
 constexpr int kFormatS16 = 2;  // S16_LE
 #endif
-constexpr unsigned kLatencyUs = 100000;
 
 // The lowest and highest tones worth playing; outside them a tone is a pause.
 constexpr int kMinHz = 20;
 constexpr int kFadeMs = 2;
 
+// Tones handed over and not yet written: a device that plays takes them as
+// they come, so more wait only while it is being opened or is stuck, and
+// what comes past these is dropped.
+constexpr std::size_t kQueuedTones = 4;
+
+// A tone that follows within this is written straight after the one before;
+// once none has come for this long, the device plays out what it holds.
+constexpr auto kIdleBeforeDrain = std::chrono::milliseconds(50);
+
+// A write gives up a tone after this many tries that took nothing.
+constexpr int kWriteTries = 3;
+
+// The signals an instruction (or abort) raises in the thread that runs it:
+// they reach the program's handler there, which gives the terminal back
+// before the program ends. Every other signal is the main thread's.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+
 extern "C" void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 
-}  // namespace
+class AlsaDevice final : public SoundDevice {
+public:
+    explicit AlsaDevice(std::string name) : name_(std::move(name)) {}
 
-struct TonePlayer::Alsa {
+    bool open() override;
+    long write(const int16_t* samples, std::size_t count) override;
+    void drain() override;
+    void close() override;
+
+private:
     using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
-    void* library = nullptr;
-    void* pcm = nullptr;
-    int (*set_error_handler)(ErrorHandler) = nullptr;
-    int (*open)(void**, const char*, int, int) = nullptr;
-    int (*nonblock)(void*, int) = nullptr;
-    int (*set_params)(void*, int, int, unsigned, unsigned, int, unsigned) = nullptr;
-    int (*prepare)(void*) = nullptr;
-    long (*writei)(void*, const void*, unsigned long) = nullptr;
-    int (*recover)(void*, int, int) = nullptr;
-    int (*drain)(void*) = nullptr;
-    int (*close)(void*) = nullptr;
 
     template <typename F>
     bool load(F& fn, const char* name) {
-        fn = reinterpret_cast<F>(::dlsym(library, name));
+        fn = reinterpret_cast<F>(::dlsym(library_, name));
         return fn != nullptr;
     }
+
+    std::string name_;
+    void* library_ = nullptr;
+    void* pcm_ = nullptr;
+    bool prepared_ = false;
+    int (*set_error_handler_)(ErrorHandler) = nullptr;
+    int (*open_)(void**, const char*, int, int) = nullptr;
+    int (*nonblock_)(void*, int) = nullptr;
+    int (*set_params_)(void*, int, int, unsigned, unsigned, int, unsigned) = nullptr;
+    int (*prepare_)(void*) = nullptr;
+    long (*writei_)(void*, const void*, unsigned long) = nullptr;
+    int (*recover_)(void*, int, int) = nullptr;
+    int (*drain_)(void*) = nullptr;
+    int (*close_)(void*) = nullptr;
 };
+
+bool AlsaDevice::open() {
+    // Never unloaded: the library may have started threads of its own.
+    library_ = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library_) return false;
+    const bool loaded = load(set_error_handler_, "snd_lib_error_set_handler") && load(open_, "snd_pcm_open") &&
+                        load(nonblock_, "snd_pcm_nonblock") && load(set_params_, "snd_pcm_set_params") &&
+                        load(prepare_, "snd_pcm_prepare") && load(writei_, "snd_pcm_writei") &&
+                        load(recover_, "snd_pcm_recover") && load(drain_, "snd_pcm_drain") &&
+                        load(close_, "snd_pcm_close");
+    if (!loaded) return false;
+    // ALSA reports a missing device on stderr, which is the game's screen.
+    set_error_handler_(ignore_alsa_error);
+    // Opened without blocking, so that a device another program holds is
+    // found busy at once; writes block again once it is open.
+    void* pcm = nullptr;
+    if (open_(&pcm, name_.c_str(), kStreamPlayback, kOpenNonBlocking) < 0) return false;
+    if (nonblock_(pcm, 0) < 0 ||
+        set_params_(pcm, kFormatS16, kAccessRwInterleaved, 1, kSampleRate, 1, kDeviceBufferMs * 1000) < 0) {
+        close_(pcm);
+        return false;
+    }
+    pcm_ = pcm;
+    prepared_ = true;
+    return true;
+}
+
+long AlsaDevice::write(const int16_t* samples, std::size_t count) {
+    if (!pcm_) return -1;
+    if (!prepared_) {
+        if (prepare_(pcm_) < 0) return -1;
+        prepared_ = true;
+    }
+    const long n = writei_(pcm_, samples, count);
+    // The device ran dry between two tones: it starts again with the next
+    // write.
+    if (n < 0 && recover_(pcm_, static_cast<int>(n), 1) == 0) return 0;
+    return n;
+}
+
+void AlsaDevice::drain() {
+    if (!pcm_) return;
+    drain_(pcm_);
+    prepared_ = false;
+}
+
+void AlsaDevice::close() {
+    if (pcm_) close_(pcm_);
+    pcm_ = nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<SoundDevice> alsa_device(std::string name) { return std::make_unique<AlsaDevice>(std::move(name)); }
 
 void sleep_for_ms(long long ms) {
     if (ms <= 0) return;
@@ -78,89 +166,176 @@ std::vector<int16_t> synthesize_tone(int hz, int ms, int sample_rate) {
     return samples;
 }
 
-TonePlayer::TonePlayer(std::string device) : device_(std::move(device)) {}
+// What the player and its thread share. The thread holds it as long as it
+// runs, so that a thread stuck in the device touches nothing freed if it ever
+// returns. Every member but the device is guarded by the mutex; the device
+// is the thread's alone.
+struct TonePlayer::Shared {
+    struct Tone {
+        int hz;
+        int ms;
+        Clock::time_point over;  // when its time has passed
+    };
 
-TonePlayer::~TonePlayer() {
-    finish();
-    if (!alsa_) return;
-    if (alsa_->pcm) alsa_->close(alsa_->pcm);
-    delete alsa_;
-}
+    explicit Shared(std::unique_ptr<SoundDevice> d) : device(std::move(d)) {}
 
-bool TonePlayer::available() {
-    if (state_ == State::Unknown) state_ = open_device() ? State::Open : State::Unavailable;
-    return state_ == State::Open;
-}
+    static bool start_thread(std::shared_ptr<Shared> shared);
+    static void run(std::shared_ptr<Shared> shared);
+    void play(std::unique_lock<std::mutex>& lock);
 
-bool TonePlayer::open_device() {
-    void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return false;
-    auto alsa = std::make_unique<Alsa>();
-    alsa->library = library;
-    const bool loaded = alsa->load(alsa->set_error_handler, "snd_lib_error_set_handler") &&
-                        alsa->load(alsa->open, "snd_pcm_open") &&
-                        alsa->load(alsa->nonblock, "snd_pcm_nonblock") &&
-                        alsa->load(alsa->set_params, "snd_pcm_set_params") &&
-                        alsa->load(alsa->prepare, "snd_pcm_prepare") &&
-                        alsa->load(alsa->writei, "snd_pcm_writei") &&
-                        alsa->load(alsa->recover, "snd_pcm_recover") &&
-                        alsa->load(alsa->drain, "snd_pcm_drain") &&
-                        alsa->load(alsa->close, "snd_pcm_close");
-    if (!loaded) return false;
-    // ALSA reports a missing device on stderr, which is the game's screen.
-    alsa->set_error_handler(ignore_alsa_error);
-    // Opened without blocking, so that a device another program holds does
-    // not hang the game; writes block again once it is open.
-    if (alsa->open(&alsa->pcm, device_.c_str(), kStreamPlayback, kOpenNonBlocking) < 0) {
-        alsa->pcm = nullptr;
-        return false;
+    // A device call, made without the mutex: the owner may look meanwhile
+    // whether it has come back by `due`.
+    template <typename Call>
+    auto call(std::unique_lock<std::mutex>& lock, Clock::time_point due, Call device_call) {
+        in_call = true;
+        call_due = due;
+        lock.unlock();
+        auto result = device_call();
+        lock.lock();
+        in_call = false;
+        return result;
     }
-    if (alsa->nonblock(alsa->pcm, 0) < 0 ||
-        alsa->set_params(alsa->pcm, kFormatS16, kAccessRwInterleaved, 1, kSampleRate, 1, kLatencyUs) < 0) {
-        alsa->close(alsa->pcm);
-        return false;
+
+    void notice_stall(Clock::time_point now) {
+        if (!in_call || now - call_due <= std::chrono::milliseconds(kDeviceStallMs)) return;
+        state = State::GivenUp;
+        tones.clear();
+        wake.notify_all();
     }
-    alsa_ = alsa.release();
-    return true;
+
+    bool done() const { return stopping || state == State::GivenUp; }
+
+    std::mutex mutex;
+    std::condition_variable wake;   // the thread's: a tone came, or the end
+    std::condition_variable ended;  // the owner's: the thread is over
+    std::unique_ptr<SoundDevice> device;
+    std::deque<Tone> tones;
+    State state = State::Unopened;
+    bool started = false;
+    bool stopping = false;
+    bool over = false;
+    bool in_call = false;
+    Clock::time_point call_due;
+};
+
+bool TonePlayer::Shared::start_thread(std::shared_ptr<Shared> shared) {
+    // The thread, and every thread the sound library starts from it, begins
+    // with this mask, whatever the caller's.
+    sigset_t mask, old;
+    sigfillset(&mask);
+    for (int sig : kFaultSignals) sigdelset(&mask, sig);
+    pthread_sigmask(SIG_SETMASK, &mask, &old);
+    bool started = true;
+    try {
+        std::thread(&Shared::run, std::move(shared)).detach();
+    } catch (const std::system_error&) {
+        started = false;
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return started;
 }
 
-void TonePlayer::write_samples(std::vector<int16_t> samples) {
-    alsa_->prepare(alsa_->pcm);
-    size_t done = 0;
-    int failures = 0;
-    while (done < samples.size() && failures < 3) {
-        const long n = alsa_->writei(alsa_->pcm, samples.data() + done, samples.size() - done);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-        } else if (n == 0 || alsa_->recover(alsa_->pcm, static_cast<int>(n), 1) < 0) {
-            ++failures;
+void TonePlayer::Shared::run(std::shared_ptr<Shared> shared) {
+    Shared& s = *shared;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    // An open is due at once; one that takes seconds is stuck.
+    const bool opened = !s.stopping && s.call(lock, Clock::now(), [&] { return s.device->open(); });
+    if (!opened && s.state == State::Opening) s.state = State::Unavailable;
+    if (opened && s.state == State::Opening) {
+        s.state = State::Open;
+        s.play(lock);
+    }
+    s.tones.clear();
+    if (opened) {
+        lock.unlock();
+        s.device->close();
+        lock.lock();
+    }
+    s.over = true;
+    s.ended.notify_all();
+}
+
+void TonePlayer::Shared::play(std::unique_lock<std::mutex>& lock) {
+    const auto woken = [this] { return done() || !tones.empty(); };
+    bool undrained = false;
+    for (;;) {
+        if (!undrained) {
+            wake.wait(lock, woken);
+        } else if (!wake.wait_for(lock, kIdleBeforeDrain, woken)) {
+            call(lock, Clock::now() + std::chrono::milliseconds(kDeviceBufferMs), [this] {
+                device->drain();
+                return 0;
+            });
+            undrained = false;
+            continue;
+        }
+        if (done()) return;
+        const Tone tone = tones.front();
+        tones.pop_front();
+        // Heard now, it would only lag behind the game (after a slow open).
+        if (Clock::now() >= tone.over) continue;
+        lock.unlock();
+        const std::vector<int16_t> samples = synthesize_tone(tone.hz, tone.ms);
+        lock.lock();
+        std::size_t written = 0;
+        for (int failed = 0; written < samples.size() && failed < kWriteTries && !done();) {
+            const std::size_t left = samples.size() - written;
+            const auto due = Clock::now() + std::chrono::microseconds(left * 1000000 / kSampleRate);
+            const long n = call(lock, due, [&] { return device->write(samples.data() + written, left); });
+            if (n > 0) {
+                written += std::min(static_cast<std::size_t>(n), left);
+                failed = 0;
+                undrained = true;
+            } else {
+                ++failed;
+            }
         }
     }
-    alsa_->drain(alsa_->pcm);
+}
+
+TonePlayer::TonePlayer(std::unique_ptr<SoundDevice> device)
+    : shared_(std::make_shared<Shared>(std::move(device))) {}
+
+TonePlayer::~TonePlayer() {
+    std::unique_lock<std::mutex> lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->wake.notify_all();
+    if (shared_->started)
+        shared_->ended.wait_for(lock, std::chrono::milliseconds(kToneMarginMs), [this] { return shared_->over; });
 }
 
 void TonePlayer::start(int hz, int ms) {
-    finish();
-    if (ms <= 0 || hz < kMinHz || hz >= kSampleRate / 2 || !available()) return;
-    // Signals are the main thread's: the player's thread takes none.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &old);
-    playing_ = std::thread(&TonePlayer::write_samples, this, synthesize_tone(hz, ms));
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-}
-
-void TonePlayer::finish() {
-    if (playing_.joinable()) playing_.join();
+    if (ms <= 0 || hz < kMinHz || hz >= kSampleRate / 2) return;
+    Shared& s = *shared_;
+    const auto now = Clock::now();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    s.notice_stall(now);
+    if (s.state == State::Unavailable || s.state == State::GivenUp) return;
+    if (!s.started) {
+        s.state = State::Opening;
+        s.started = Shared::start_thread(shared_);
+        if (!s.started) {
+            s.state = State::Unavailable;
+            return;
+        }
+    }
+    if (s.tones.size() >= kQueuedTones) return;
+    s.tones.push_back({hz, ms, now + std::chrono::milliseconds(ms)});
+    s.wake.notify_one();
 }
 
 void TonePlayer::play(int hz, int ms) {
     if (ms <= 0) return;
-    const auto begin = std::chrono::steady_clock::now();
+    const auto begin = Clock::now();
     start(hz, ms);
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin);
     sleep_for_ms(ms - elapsed.count());
-    finish();
+}
+
+TonePlayer::State TonePlayer::state() {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->notice_stall(Clock::now());
+    return shared_->state;
 }
 
 }  // namespace console::terminal

@@ -1,15 +1,26 @@
-// Tones: a sine wave made in memory, played through ALSA when the library and
-// a device are there; otherwise nothing is heard, and the wait is the same.
+// Tones: a sine wave made in memory, played through a sound device (ALSA's,
+// when the library and a device are there) on a thread of the player's own;
+// the program's wait for a tone is the tone's length, whatever the device does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace console::terminal {
 
 constexpr int kSampleRate = 44100;
+
+// The most a tone's call takes beyond the tone's length, whatever the sound
+// device does: handing a tone to the player never waits for the device, and
+// a player let go waits no longer than this for its thread.
+constexpr int kToneMarginMs = 100;
+
+// A device call this much later than it should have returned is taken never
+// to return: the device is given up for the rest of the run.
+constexpr int kDeviceStallMs = 2000;
 
 // A sine tone of hz lasting ms, as 16-bit mono samples at sample_rate, with
 // short fades at both ends so that it starts and stops without a click.
@@ -18,34 +29,63 @@ std::vector<int16_t> synthesize_tone(int hz, int ms, int sample_rate = kSampleRa
 // Sleeps ms milliseconds, resuming after signals.
 void sleep_for_ms(long long ms);
 
-// Plays tones through ALSA's libasound.so.2, loaded at run time. The device
-// is opened on first use and kept; when it cannot be opened nothing plays,
-// and nothing is printed. A tone plays on a thread of its own, so that the
-// program reads its input meanwhile; the caller waits the tone's length.
+// Where tones are heard: 16-bit mono samples at kSampleRate. Only the
+// player's thread calls it, and any call may block as long as the device
+// likes.
+class SoundDevice {
+public:
+    virtual ~SoundDevice() = default;
+    // False when there is nothing to play on.
+    virtual bool open() = 0;
+    // Blocks until the device has taken samples, and tells how many it took
+    // (none: 0 or less).
+    virtual long write(const int16_t* samples, std::size_t count) = 0;
+    // Blocks until what was written has been heard.
+    virtual void drain() = 0;
+    virtual void close() = 0;
+};
+
+// How long an ALSA device holds samples before they are heard.
+constexpr int kDeviceBufferMs = 100;
+
+// ALSA's device `name`, through libasound.so.2 loaded at run time; nothing
+// is loaded before open().
+std::unique_ptr<SoundDevice> alsa_device(std::string name = "default");
+
+// Plays tones on one long-lived thread, started at the first tone, which
+// opens the device and writes the tones handed to it back to back, draining
+// the device only when no tone follows. A device that stalls, or whose open
+// does not return, is given up: later tones are silent, and the device is
+// never called again (but to close it, should the stuck call ever return).
+// The thread takes no signal but the faults an instruction raises, and
+// neither does any thread the sound library starts from it.
 class TonePlayer {
 public:
-    explicit TonePlayer(std::string device = "default");
+    enum class State {
+        Unopened,     // no tone yet
+        Opening,      // the device is being opened
+        Open,         // tones are heard
+        Unavailable,  // no device: tones are silent
+        GivenUp,      // the device stalled: tones are silent
+    };
+
+    explicit TonePlayer(std::unique_ptr<SoundDevice> device = alsa_device());
+    // Returns within kToneMarginMs: a thread stuck in the device is left to
+    // end on its own, holding what it uses.
     ~TonePlayer();
     TonePlayer(const TonePlayer&) = delete;
     TonePlayer& operator=(const TonePlayer&) = delete;
 
-    bool available();
-    // Starts the tone and returns at once; finish() waits until it has played.
+    // Hands the tone to the player's thread and returns at once; the caller
+    // waits the tone's length. Too low or too high a tone is not played.
     void start(int hz, int ms);
-    void finish();
-    // start(), a wait of ms, finish(): blocks for ms whether or not the tone
-    // can be heard.
+    // start(), then a wait of ms.
     void play(int hz, int ms);
+    State state();
 
 private:
-    struct Alsa;
-    bool open_device();
-    void write_samples(std::vector<int16_t> samples);
-
-    std::string device_;
-    enum class State { Unknown, Open, Unavailable } state_ = State::Unknown;
-    Alsa* alsa_ = nullptr;
-    std::thread playing_;
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace console::terminal

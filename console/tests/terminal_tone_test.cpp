@@ -1,9 +1,19 @@
-// Tones: the samples made for a tone, and the time a tone takes with no
-// sound device to play it on.
+// Tones: the samples made for a tone, and the time a tone takes whatever the
+// sound device does: none, one that plays, one that stops taking samples and
+// one whose open never returns (stand-ins the tests hold).
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "terminal.h"
@@ -11,7 +21,10 @@
 
 namespace {
 
+using console::terminal::alsa_device;
 using console::terminal::kSampleRate;
+using console::terminal::kToneMarginMs;
+using console::terminal::SoundDevice;
 using console::terminal::synthesize_tone;
 using console::terminal::TonePlayer;
 using terminal_test::Clock;
@@ -58,39 +71,246 @@ TEST(ToneSynthesis, NoSamplesForNoTime) {
     EXPECT_TRUE(synthesize_tone(440, -5).empty());
 }
 
-TEST(TonePlayer, WithoutADeviceATonesIsASilentWaitOfItsLength) {
-    const auto start = Clock::now();
-    TonePlayer player("no_such_sound_device");
-    EXPECT_FALSE(player.available());
-    EXPECT_LT(ms_since(start), 3000) << "a missing device is found out, not waited for";
+// An upper bound on a time only catches a hang: a busy machine may delay
+// the test as much as the player.
+constexpr long long kSlackMs = 2000;
 
-    for (int ms : {150, 40}) {
-        const auto t0 = Clock::now();
-        player.play(440, ms);
-        const long long took = ms_since(t0);
-        EXPECT_GE(took, ms);
-        EXPECT_LT(took, ms + 2000) << "a wait of its length, not more";
+struct Tone {
+    int hz;
+    int ms;
+};
+
+// krosmadel's start jingle: eight tones with no gap, 3200 ms.
+const Tone kJingle[] = {
+    {1168, 200}, {1168, 200}, {1168, 200}, {845, 1000}, {997, 200}, {997, 200}, {997, 200}, {775, 1000},
+};
+
+bool wait_until(const std::function<bool()>& done, int timeout_ms) {
+    const auto start = Clock::now();
+    while (!done()) {
+        if (ms_since(start) >= timeout_ms) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    return true;
+}
+
+void expect_tone_takes_its_length(TonePlayer& player, Tone tone) {
+    const auto start = Clock::now();
+    player.play(tone.hz, tone.ms);
+    const long long took = ms_since(start);
+    EXPECT_GE(took, tone.ms) << tone.hz << " Hz, " << tone.ms << " ms";
+    EXPECT_LT(took, tone.ms + kToneMarginMs + kSlackMs) << tone.hz << " Hz, " << tone.ms << " ms: held";
+}
+
+// What a stand-in device was asked, and the test's hold on it. Shared with
+// the player's thread, which may outlive the player.
+struct DeviceLog {
+    enum class Kind {
+        Plays,        // takes samples as a device plays them, one after the other
+        WriteBlocks,  // the first write never returns until released
+        OpenBlocks,   // the open never returns until released
+    };
+    explicit DeviceLog(Kind k) : kind(k) {}
+
+    void release() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    bool wait_for(int timeout_ms, const std::function<bool()>& done) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(timeout_ms), done);
+    }
+
+    const Kind kind;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    bool stuck = false;  // a call is held in the device
+    int opens = 0;
+    int writes = 0;
+    int drains = 0;
+    int closes = 0;
+    long long samples = 0;  // taken
+    // The calling thread and its signal mask, at each open and write.
+    std::vector<std::thread::id> threads;
+    std::vector<sigset_t> masks;
+};
+
+class StandInDevice : public SoundDevice {
+public:
+    explicit StandInDevice(std::shared_ptr<DeviceLog> log) : log_(std::move(log)) {}
+
+    bool open() override {
+        std::unique_lock<std::mutex> lock(log_->mutex);
+        note_caller();
+        ++log_->opens;
+        if (log_->kind == DeviceLog::Kind::OpenBlocks) hold(lock);
+        return true;
+    }
+    long write(const int16_t*, std::size_t count) override {
+        std::unique_lock<std::mutex> lock(log_->mutex);
+        note_caller();
+        ++log_->writes;
+        if (log_->kind == DeviceLog::Kind::WriteBlocks) {
+            hold(lock);
+            return static_cast<long>(count);
+        }
+        // Taken at the sample rate, after what was taken before has played.
+        played_until_ = std::max(played_until_, Clock::now()) + std::chrono::microseconds(count * 1000000 / kSampleRate);
+        lock.unlock();
+        std::this_thread::sleep_until(played_until_);
+        lock.lock();
+        log_->samples += static_cast<long long>(count);
+        log_->changed.notify_all();
+        return static_cast<long>(count);
+    }
+    void drain() override {
+        std::unique_lock<std::mutex> lock(log_->mutex);
+        ++log_->drains;
+        log_->changed.notify_all();
+    }
+    void close() override {
+        std::unique_lock<std::mutex> lock(log_->mutex);
+        ++log_->closes;
+        log_->changed.notify_all();
+    }
+
+private:
+    void note_caller() {
+        sigset_t mask;
+        pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        log_->masks.push_back(mask);
+        log_->threads.push_back(std::this_thread::get_id());
+        log_->changed.notify_all();
+    }
+    void hold(std::unique_lock<std::mutex>& lock) {
+        log_->stuck = true;
+        log_->changed.notify_all();
+        log_->changed.wait(lock, [this] { return log_->released; });
+        log_->stuck = false;
+    }
+
+    std::shared_ptr<DeviceLog> log_;
+    Clock::time_point played_until_;
+};
+
+TEST(TonePlayer, WithoutADeviceATonesIsASilentWaitOfItsLength) {
+    TonePlayer player(alsa_device("no_such_sound_device"));
+    for (int ms : {150, 40}) expect_tone_takes_its_length(player, {440, ms});
+    EXPECT_TRUE(wait_until([&] { return player.state() == TonePlayer::State::Unavailable; }, 3000))
+        << "a missing device is found out, not waited for";
+    expect_tone_takes_its_length(player, {440, 60});
 }
 
 TEST(TonePlayer, ATooLowOrTooHighToneIsAPauseOfItsLength) {
-    TonePlayer player("no_such_sound_device");
-    for (int hz : {0, -1, 30000}) {
-        const auto t0 = Clock::now();
-        player.play(hz, 60);
-        const long long took = ms_since(t0);
-        EXPECT_GE(took, 60) << hz;
-        EXPECT_LT(took, 2060) << hz << ": a wait of its length, not more";
-    }
+    auto log = std::make_shared<DeviceLog>(DeviceLog::Kind::Plays);
+    TonePlayer player(std::make_unique<StandInDevice>(log));
+    for (int hz : {0, -1, 30000}) expect_tone_takes_its_length(player, {hz, 60});
+    const std::lock_guard<std::mutex> lock(log->mutex);
+    EXPECT_EQ(log->writes, 0) << "nothing was played";
 }
 
 TEST(TonePlayer, TheDefaultDeviceTakesTheTonesTimeWhetherOrNotItPlays) {
     TonePlayer player;
-    const auto t0 = Clock::now();
-    player.play(880, 120);
-    const long long took = ms_since(t0);
-    EXPECT_GE(took, 120);
-    EXPECT_LT(took, 120 + 2000) << (player.available() ? "played" : "silent");
+    expect_tone_takes_its_length(player, {880, 120});
+}
+
+// A device that plays keeps up with tones handed over back to back: it gets
+// every sample of them and is kept, and the caller's waits are the tones'
+// lengths, one after the other, without drifting.
+TEST(TonePlayer, ADeviceThatPlaysTakesTonesBackToBackAndIsKept) {
+    auto log = std::make_shared<DeviceLog>(DeviceLog::Kind::Plays);
+    TonePlayer player(std::make_unique<StandInDevice>(log));
+    const auto start = Clock::now();
+    for (const Tone tone : kJingle) expect_tone_takes_its_length(player, tone);
+    const long long took = ms_since(start);
+    EXPECT_GE(took, 3200);
+    EXPECT_LT(took, 3200 + 8 * kToneMarginMs + kSlackMs);
+
+    // Six tones of 200 ms and two of 1000 ms, 44100 samples a second.
+    EXPECT_TRUE(log->wait_for(3000, [&] { return log->samples >= 141120; })) << "tones were dropped";
+    EXPECT_TRUE(log->wait_for(3000, [&] { return log->drains >= 1; })) << "played out once no tone followed";
+    EXPECT_EQ(player.state(), TonePlayer::State::Open);
+    const std::lock_guard<std::mutex> lock(log->mutex);
+    EXPECT_EQ(log->samples, 141120);
+    EXPECT_EQ(log->opens, 1);
+    EXPECT_EQ(log->closes, 0);
+}
+
+struct StuckCase {
+    const char* what;
+    DeviceLog::Kind kind;
+    int writes;  // what reached the device in the end
+};
+
+// A device that stops taking samples, or whose open never returns, holds no
+// tone: every tone is a wait of its length, the device is given up for good
+// (later tones never reach it, nor do the ones that waited for it), and the
+// player is let go without waiting for it; the device is closed once its
+// call comes back.
+TEST(TonePlayer, ADeviceThatNeverComesBackHoldsNoToneAndIsGivenUp) {
+    const StuckCase cases[] = {
+        {"its write blocks", DeviceLog::Kind::WriteBlocks, 1},
+        {"its open blocks", DeviceLog::Kind::OpenBlocks, 0},
+    };
+    for (const StuckCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto log = std::make_shared<DeviceLog>(c.kind);
+        auto player = std::make_unique<TonePlayer>(std::make_unique<StandInDevice>(log));
+        for (const Tone tone : kJingle) expect_tone_takes_its_length(*player, tone);
+        ASSERT_TRUE(log->wait_for(1000, [&] { return log->stuck; })) << "the device was reached";
+        ASSERT_TRUE(wait_until([&] { return player->state() == TonePlayer::State::GivenUp; }, 10000));
+        for (const Tone tone : {Tone{440, 150}, Tone{880, 40}, Tone{600, 300}})
+            expect_tone_takes_its_length(*player, tone);
+
+        const auto start = Clock::now();
+        player.reset();
+        EXPECT_LT(ms_since(start), kToneMarginMs + kSlackMs) << "the player was let go";
+
+        log->release();
+        ASSERT_TRUE(log->wait_for(5000, [&] { return log->closes == 1; })) << "closed once its call came back";
+        const std::lock_guard<std::mutex> lock(log->mutex);
+        EXPECT_EQ(log->opens, 1);
+        EXPECT_EQ(log->writes, c.writes);
+        EXPECT_EQ(log->drains, 0);
+    }
+}
+
+struct MaskCase {
+    const char* what;
+    bool block_all;  // the caller's mask when the first tone comes
+};
+
+// Signals are the main thread's: the player's thread (and so any thread the
+// sound library starts from it) blocks every one but the faults, whatever
+// the caller blocks, and the caller's own mask is left as it was.
+TEST(TonePlayer, ThePlayersThreadTakesNoSignalButTheFaults) {
+    const int blocked[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE,
+                           SIGALRM, SIGUSR1, SIGUSR2, SIGCHLD, SIGTTOU, SIGIO, SIGRTMIN};
+    const int faults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+    for (const MaskCase c : {MaskCase{"caller blocks nothing", false}, MaskCase{"caller blocks everything", true}}) {
+        SCOPED_TRACE(c.what);
+        auto log = std::make_shared<DeviceLog>(DeviceLog::Kind::Plays);
+        TonePlayer player(std::make_unique<StandInDevice>(log));
+        sigset_t callers, old, after;
+        c.block_all ? sigfillset(&callers) : sigemptyset(&callers);
+        pthread_sigmask(SIG_SETMASK, &callers, &old);
+        player.play(440, 50);
+        pthread_sigmask(SIG_SETMASK, &old, &after);
+        for (int sig : blocked) EXPECT_EQ(sigismember(&after, sig), c.block_all ? 1 : 0) << "caller, " << strsignal(sig);
+        for (int sig : faults) EXPECT_EQ(sigismember(&after, sig), c.block_all ? 1 : 0) << "caller, " << strsignal(sig);
+
+        ASSERT_TRUE(log->wait_for(3000, [&] { return log->writes >= 1; }));
+        const std::lock_guard<std::mutex> lock(log->mutex);
+        ASSERT_GE(log->masks.size(), 2u) << "an open and a write";
+        for (std::size_t i = 0; i < log->masks.size(); ++i) {
+            SCOPED_TRACE(i == 0 ? "open" : "write");
+            EXPECT_NE(log->threads[i], std::this_thread::get_id()) << "on the player's thread";
+            for (int sig : blocked) EXPECT_EQ(sigismember(&log->masks[i], sig), 1) << strsignal(sig);
+            for (int sig : faults) EXPECT_EQ(sigismember(&log->masks[i], sig), 0) << strsignal(sig);
+        }
+    }
 }
 
 }  // namespace
