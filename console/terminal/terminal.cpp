@@ -66,6 +66,9 @@ bool Terminal::enter() {
 bool Terminal::leave() {
     if (!active_) return true;
     out_.finish();
+    // The last tone is heard to its end, but a device that stalled holds
+    // nothing up.
+    tones_.play_out();
     if (out_.colors_touched() && keys_fd_ >= 0)
         write_until(keys_fd_, kResetColors, sizeof kResetColors - 1, monotonic_ms() + kHandlerWriteMs);
     bool restored = true;

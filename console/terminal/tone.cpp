@@ -204,6 +204,8 @@ struct TonePlayer::Shared {
     }
 
     bool done() const { return stopping || state == State::GivenUp; }
+    // Nothing handed over waits to be heard.
+    bool quiet() const { return !playing || over || state == State::Unavailable || state == State::GivenUp; }
 
     std::mutex mutex;
     std::condition_variable wake;   // the thread's: a tone came, or the end
@@ -216,6 +218,8 @@ struct TonePlayer::Shared {
     bool over = false;
     bool in_call = false;
     Clock::time_point call_due;
+    bool playing = false;    // tones handed over are not all heard yet
+    bool finishing = false;  // the owner waits for them: play out at once
 };
 
 bool TonePlayer::Shared::start_thread(std::shared_ptr<Shared> shared) {
@@ -260,8 +264,13 @@ void TonePlayer::Shared::play(std::unique_lock<std::mutex>& lock) {
     bool undrained = false;
     for (;;) {
         if (!undrained) {
+            if (tones.empty()) {
+                playing = false;
+                ended.notify_all();
+            }
             wake.wait(lock, woken);
-        } else if (!wake.wait_for(lock, kIdleBeforeDrain, woken)) {
+        } else if (!wake.wait_for(lock, kIdleBeforeDrain, [&] { return woken() || finishing; }) ||
+                   (tones.empty() && !done())) {
             call(lock, Clock::now() + std::chrono::milliseconds(kDeviceBufferMs), [this] {
                 device->drain();
                 return 0;
@@ -321,7 +330,17 @@ void TonePlayer::start(int hz, int ms) {
     }
     if (s.tones.size() >= kQueuedTones) return;
     s.tones.push_back({hz, ms, now + std::chrono::milliseconds(ms)});
+    s.playing = true;
     s.wake.notify_one();
+}
+
+void TonePlayer::play_out(int most_ms) {
+    Shared& s = *shared_;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.finishing = true;
+    s.wake.notify_all();
+    s.ended.wait_for(lock, std::chrono::milliseconds(most_ms), [&] { return s.quiet(); });
+    s.finishing = false;
 }
 
 void TonePlayer::play(int hz, int ms) {

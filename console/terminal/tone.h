@@ -81,6 +81,9 @@ public:
     void start(int hz, int ms);
     // start(), then a wait of ms.
     void play(int hz, int ms);
+    // Waits, at most most_ms, until the tones handed over have been heard:
+    // the last tone before the program ends is heard to its end.
+    void play_out(int most_ms = kToneMarginMs);
     State state();
 
 private:

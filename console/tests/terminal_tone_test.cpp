@@ -238,6 +238,31 @@ TEST(TonePlayer, ADeviceThatPlaysTakesTonesBackToBackAndIsKept) {
     EXPECT_EQ(log->closes, 0);
 }
 
+// The program's last tone is heard to its end before it ends: the wait for
+// it lasts until the device has taken and played out every sample, and no
+// longer than its bound when the device never comes back.
+TEST(TonePlayer, TheLastToneIsPlayedOutBeforeTheProgramEndsWithinItsBound) {
+    auto plays = std::make_shared<DeviceLog>(DeviceLog::Kind::Plays);
+    TonePlayer player(std::make_unique<StandInDevice>(plays));
+    player.start(440, 300);
+    player.play_out(5000);
+    {
+        const std::lock_guard<std::mutex> lock(plays->mutex);
+        EXPECT_EQ(plays->samples, 13230) << "300 ms at 44100 a second, all taken";
+        EXPECT_EQ(plays->drains, 1) << "and played out";
+    }
+
+    auto stuck = std::make_shared<DeviceLog>(DeviceLog::Kind::WriteBlocks);
+    auto stuck_player = std::make_unique<TonePlayer>(std::make_unique<StandInDevice>(stuck));
+    stuck_player->start(440, 300);
+    ASSERT_TRUE(stuck->wait_for(3000, [&] { return stuck->stuck; }));
+    const auto start = Clock::now();
+    stuck_player->play_out(kToneMarginMs);
+    EXPECT_LT(ms_since(start), kToneMarginMs + kSlackMs) << "held by the device";
+    stuck_player.reset();
+    stuck->release();
+}
+
 struct StuckCase {
     const char* what;
     DeviceLog::Kind kind;
