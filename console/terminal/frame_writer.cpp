@@ -140,32 +140,47 @@ void FrameWriter::hold() {
 }
 
 void FrameWriter::write(std::string_view bytes) {
+    if (bytes.empty()) return;
     // On a terminal, text before any colour was chosen is in the console's
     // own colours.
-    if (color_ < 0 && tty_ && !bytes.empty()) set_color(kConsoleColours);
+    if (color_ < 0 && tty_) color_ = kConsoleColours;
     {
         Critical c(*this);
+        if (color_ >= 0 && pen_ != color_) put_color();
         translator_.feed(bytes, record_.batch());
     }
     if (!holding_ || record_.batch().size() > kMaxHeld) flush();
 }
 
 void FrameWriter::set_color(int attr) {
-    if (attr == color_) return;
     color_ = attr;
+    if (attr == pen_) return;
+    {
+        Critical c(*this);
+        put_color();
+    }
+    if (!holding_) flush();
+}
+
+void FrameWriter::put_color() {
+    translator_.feed(sgr_sequence(color_), record_.batch());
+    pen_ = color_;
     color_touched_ = 1;
-    write(sgr_sequence(attr));
 }
 
 // The console cleared with the colours in force: the screen takes their
-// background, and a frame written after a clear starts from its colours.
+// background. The clear's own foreground is always the console's, and the
+// frame after it puts the program's colour in force again, so that a screen
+// cleared and drawn again as it stands is written as the same bytes whatever
+// colour was in force before the clear.
 void FrameWriter::clear_screen() {
     {
         Critical c(*this);
         translator_.finish(record_.batch());
         record_.mark_clear();
         if (color_ < 0) color_ = kConsoleColours;
-        record_.batch() += sgr_sequence(color_) + kHomeAndErase;
+        pen_ = (color_ & 0xF0) | kConsoleColours;
+        record_.batch() += sgr_sequence(pen_) + kHomeAndErase;
         color_touched_ = 1;
     }
     if (!holding_) flush();
@@ -175,6 +190,9 @@ bool FrameWriter::flush() {
     Critical c(*this);
     translator_.finish(record_.batch());
     if (record_.batch().empty()) return false;
+    // The program's colour is in force when it waits (for a word's echo, say),
+    // also after a clear with no text behind it.
+    if (pen_ != color_) put_color();
     if (tty_ && record_.batch_repeats_screen()) {
         // The terminal already shows what this would leave.
         record_.drop();

@@ -84,6 +84,8 @@ private:
     class Critical;
 
     void write_frame(std::string_view bytes);
+    // Puts the program's colour in force on the way to the screen.
+    void put_color();
 
     const int fd_;
     const bool tty_;
@@ -92,7 +94,9 @@ private:
     Buffer buffer_{*this};
     Utf8Translator translator_;
     FrameRecord record_;
-    int color_ = -1;  // none set yet
+    int color_ = -1;  // the program's attribute; none set yet
+    // The attribute the output written so far leaves in force (-1: none).
+    int pen_ = -1;
 
     // For signal handlers.
     volatile sig_atomic_t busy_ = 0;

@@ -255,6 +255,42 @@ TEST(KrosmadelE2E, WyjscieEndsWithStatusZeroAndTheTerminalAsFound) {
     EXPECT_FALSE(s.alt_screen_used());
 }
 
+// The title menu, the options and the rooms draw themselves again for each
+// code of a key: a key that leaves the screen as it stands writes nothing,
+// the first one on a screen as much as the later ones.
+TEST(KrosmadelE2E, AKeyThatLeavesTheScreenAsItStandsWritesNothing) {
+    struct Case {
+        const char* screen;
+        const char* keys_there;  // from the title menu
+        const char* shown;
+        std::vector<const char*> keys;
+    };
+    const Case cases[] = {
+        {"title menu", "", "WYJSCIE", {keys::kUp, keys::kDown, keys::kF1, keys::kHome, keys::kUp}},
+        {"options", "\x1b[C\r\r", "POWROT DO MENU", {keys::kF1, keys::kHome, keys::kPageDown}},
+        {"a room", "\r\rgracz\r", "Apteczki:", {keys::kF1, keys::kHome, keys::kDelete}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        PtySession s({KROSMADEL_BIN}, wide_terminal());
+        open_menu(s);
+        if (!s.write_syscalls()) GTEST_SKIP() << "this kernel keeps no /proc/<pid>/io";
+        s.send(c.keys_there);
+        ASSERT_TRUE(s.wait_for_text(c.shown, 10000)) << s.screen();
+        s.wait_stable(300);
+        const std::string screen = s.screen();
+        for (const char* key : c.keys) {
+            const size_t shown = s.raw_output().size();
+            const long long writes = *s.write_syscalls();
+            s.send(key);
+            s.wait_stable(300);
+            EXPECT_EQ(*s.write_syscalls() - writes, 0) << "after " << e2e::visible(key);
+            EXPECT_EQ(e2e::visible(s.raw_output().substr(shown)), "") << "after " << e2e::visible(key);
+            EXPECT_EQ(s.screen(), screen);
+        }
+    }
+}
+
 struct InterruptCase {
     const char* where;
     const char* keys;   // from the title menu to where the interrupt comes
