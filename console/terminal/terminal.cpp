@@ -48,14 +48,15 @@ Terminal::~Terminal() {
 bool Terminal::enter() {
     if (active_) return true;
     {
+        // Everything a handler reads is in place before the first one runs.
         const SignalsHeld held;
         if (!modes_.enter()) return false;
+        // Where the output goes elsewhere (a pipe), the colours are still put
+        // right on the terminal the keys come from.
+        if (keys_fd_ < 0 && modes_.is_tty() && !same_terminal(in_fd_, out_fd_)) keys_fd_ = open_for_signals(in_fd_);
         out_.hold();
         active_ = 1;
     }
-    // Where the output goes elsewhere (a pipe), the colours are still put
-    // right on the terminal the keys come from.
-    if (modes_.is_tty() && !same_terminal(in_fd_, out_fd_)) keys_fd_ = open_for_signals(in_fd_);
     read_window_size();
     // The first screen begins at the top of a cleared window, in the
     // console's colours, as in a new console window.
