@@ -60,12 +60,16 @@ void set_action(int sig, void (*handler)(int)) {
     sigaction(sig, &sa, nullptr);
 }
 
-void raise_unblocked(int sig) {
+// Raised while still blocked, then unblocked: a signal of the same kind that
+// came while its handler ran is pending too, and the two are delivered as
+// one (a second Ctrl+Z stops the program once, and the next continue ends
+// that stop).
+void raise_then_unblock(int sig) {
+    raise(sig);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
 }
 
 // Restores the terminal, then lets the signal do what it would have done,
@@ -74,10 +78,10 @@ void on_fatal_signal(int sig, siginfo_t* info, void*) {
     the_terminal->leave_for_signal(true);
     sigaction(sig, &previous_action[sig], nullptr);
     if (is_fault(sig) && info && info->si_code > 0) return;
-    raise_unblocked(sig);
+    raise_then_unblock(sig);
     // The previous action was a handler that returned.
     set_action(sig, SIG_DFL);
-    raise_unblocked(sig);
+    raise_then_unblock(sig);
     _exit(128 + sig);
 }
 
@@ -114,7 +118,7 @@ void on_stop_signal(int sig) {
     const int saved_errno = errno;
     the_terminal->leave_for_signal(false);
     set_action(sig, SIG_DFL);
-    raise_unblocked(sig);
+    raise_then_unblock(sig);
     set_action(sig, on_stop_signal);
     take_terminal_again();
     errno = saved_errno;
