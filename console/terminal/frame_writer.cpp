@@ -128,22 +128,23 @@ std::streamsize FrameWriter::Buffer::xsputn(const char* s, std::streamsize n) {
     return n;
 }
 
-FrameWriter::FrameWriter(int fd) : fd_(fd), tty_(::isatty(fd)) {}
+FrameWriter::FrameWriter(int fd) : fd_(fd), tty_(::isatty(fd)), screen_(tty_) {}
 
 FrameWriter::~FrameWriter() {
     if (signal_fd_ >= 0) ::close(signal_fd_);
 }
 
-void FrameWriter::hold() {
+void FrameWriter::hold(bool on_screen) {
     holding_ = true;
+    screen_ = tty_ || on_screen;
     if (signal_fd_ < 0) signal_fd_ = open_for_signals(fd_);
 }
 
 void FrameWriter::write(std::string_view bytes) {
     if (bytes.empty()) return;
-    // On a terminal, text before any colour was chosen is in the console's
+    // On a screen, text before any colour was chosen is in the console's
     // own colours.
-    if (color_ < 0 && tty_) color_ = kConsoleColours;
+    if (color_ < 0 && screen_) color_ = kConsoleColours;
     {
         Critical c(*this);
         if (color_ >= 0 && pen_ != color_) put_color();
@@ -193,13 +194,13 @@ bool FrameWriter::flush() {
     // The program's colour is in force when it waits (for a word's echo, say),
     // also after a clear with no text behind it.
     if (pen_ != color_) put_color();
-    if (tty_ && record_.batch_repeats_screen()) {
+    if (screen_ && record_.batch_repeats_screen()) {
         // The terminal already shows what this would leave.
         record_.drop();
         return false;
     }
-    // A pipe gets every byte; a terminal what can be seen.
-    write_frame(tty_ ? record_.batch_from_last_clear() : std::string_view(record_.batch()));
+    // A screen gets what can be seen; anything else every byte.
+    write_frame(screen_ ? record_.batch_from_last_clear() : std::string_view(record_.batch()));
     record_.take();
     record_.keep_at_most(kMaxFrame, sgr_sequence(color_ < 0 ? kConsoleColours : color_) + kHomeAndErase);
     return true;
@@ -207,7 +208,7 @@ bool FrameWriter::flush() {
 
 void FrameWriter::write_frame(std::string_view bytes) {
     if (bytes.empty()) return;
-    if (!tty_) return write_raw(bytes);
+    if (!screen_) return write_raw(bytes);
     std::string framed;
     framed.reserve(bytes.size() + sizeof kBeginUpdate + sizeof kEndUpdate);
     framed.append(kBeginUpdate).append(bytes).append(kEndUpdate);
@@ -233,7 +234,7 @@ void FrameWriter::finish() {
     flush();
     std::string tail;
     if (color_touched_) tail += kResetColors;
-    if (tty_ && !at_line_start_) tail += "\r\n";
+    if (screen_ && !at_line_start_) tail += "\r\n";
     write_raw(tail);
     holding_ = false;
 }
@@ -246,9 +247,9 @@ void FrameWriter::finish_for_signal(bool final, long long deadline_ms) {
     const auto add = [&](const char* text, size_t size) {
         for (size_t i = 0; i < size; ++i) end[length++] = text[i];
     };
-    if (tty_) add(kEndUpdate, sizeof kEndUpdate - 1);
+    if (screen_) add(kEndUpdate, sizeof kEndUpdate - 1);
     if (color_touched_) add(kResetColors, sizeof kResetColors - 1);
-    if (final && tty_) add("\r\n", 2);
+    if (final && screen_) add("\r\n", 2);
 
     const long long now = monotonic_ms();
     const long long for_held = now + (deadline_ms - now) * 2 / 3;

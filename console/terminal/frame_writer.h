@@ -31,8 +31,14 @@ public:
 
     bool to_terminal() const { return tty_; }
     // From here on output is held until flush(); before, and after
-    // finish(), it is written at once.
-    void hold();
+    // finish(), it is written at once. `on_screen`: the output reaches a
+    // terminal's screen though it is no terminal itself (a pipe to `cat`),
+    // and gets what a terminal gets.
+    void hold(bool on_screen);
+    // A terminal's screen shows the output: frames in synchronized updates,
+    // a frame that repeats the screen not written, the console's colours from
+    // the start. Anything else gets every byte the program writes.
+    bool on_screen() const { return screen_; }
 
     // Output, as the program writes it (std::cout's buffer is streambuf()).
     std::streambuf* streambuf() { return &buffer_; }
@@ -89,6 +95,7 @@ private:
 
     const int fd_;
     const bool tty_;
+    volatile sig_atomic_t screen_;
     int signal_fd_ = -1;  // fd_ opened again without blocking, for handlers
     bool holding_ = false;
     Buffer buffer_{*this};

@@ -156,6 +156,41 @@ TEST(TerminalOutput, OfTwoFramesMadeBeforeAWaitOnlyTheLastIsWritten) {
     EXPECT_EQ(frames({"page 3", "page 2"}), "") << "the first never seen, the last as it stands";
 }
 
+// Output that goes elsewhere than a terminal: with the keys from a terminal
+// it goes on to that terminal's screen (`| cat`, `| tee log`) and gets what
+// the terminal would; with neither end a terminal it gets every byte.
+TEST(TerminalOutput, OutputElsewhereGetsTheScreenWhenTheKeysComeFromATerminal) {
+    const std::string clear = "\x1b[0;37;40m\x1b[H\x1b[2J";
+    struct Case {
+        bool keys_from_terminal;
+        std::string drawn;    // "menu", then twice cleared and "menu" again
+        std::string repaint;  // after a repaint was asked for
+    };
+    const Case cases[] = {
+        {true, framed(clear + "menu"), framed(clear + "menu")},
+        {false, "menu" + clear + "menu" + clear + "menu", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys_from_terminal ? "keys from a terminal" : "keys from a pipe");
+        Pty pty;
+        Pipe keys, out;
+        Terminal t(c.keys_from_terminal ? pty.slave : keys.r, out.w);
+        t.enter();
+        std::ostream os(t.output());
+        os << "menu";
+        t.clear_screen();
+        os << "menu";
+        t.flush();
+        t.clear_screen();
+        os << "menu";
+        t.flush();
+        EXPECT_EQ(read_until_quiet(out.r, 30), c.drawn);
+        t.request_repaint();
+        EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
+        EXPECT_EQ(read_until_quiet(out.r, 30), c.repaint);
+    }
+}
+
 TEST(TerminalOutput, WritesAtOnceWhenNotHoldingTheTerminal) {
     Pipe in, out;
     Terminal t(in.r, out.w);

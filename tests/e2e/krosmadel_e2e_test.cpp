@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -216,6 +217,56 @@ TEST(KrosmadelE2E, WithItsOutputInAPipeTheTerminalStillGetsItsColoursBack) {
     EXPECT_TRUE(s.pen_foreground().is_default()) << s.pen_foreground().describe();
     EXPECT_TRUE(s.pen_background().is_default()) << s.pen_background().describe();
     EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
+}
+
+// The title menu as first drawn, alone on the window from its top.
+void expect_title_menu_at_top(const PtySession& s, const char* when) {
+    const auto items = s.find("START OPCJE AUTORZY WYJSCIE");
+    ASSERT_TRUE(items) << when << "\n" << s.screen();
+    ASSERT_EQ(items->first, kItemRow) << when << "\n" << s.screen();
+    expect_shown(s, "title_menu_start.txt");
+}
+
+// `krosmadel | cat` (or `| tee log`) on the terminal its keys come from: the
+// output is that terminal's screen, and is drawn as on the terminal itself.
+// The first screen begins at the top of a cleared window below 40 lines of
+// the shell's; after Ctrl+Z and `fg`, and after a resize, the screen is drawn
+// again at once, with no key pressed.
+TEST(KrosmadelE2E, ThroughAPipeToTheTerminalOfItsKeysTheGameDrawsAsOnThatTerminal) {
+    struct Case {
+        const char* event;
+        std::function<void(PtySession&)> make;
+    };
+    const Case cases[] = {
+        {"Ctrl+Z, then fg",
+         [](PtySession& s) {
+             s.send(keys::kCtrlZ);
+             EXPECT_TRUE(s.wait_for([&] { return s.state() == 'T'; }, 2000)) << "state " << s.state();
+             s.show("\x1b[H\x1b[2J$ fg");  // the shell's own screen while the game is stopped
+             s.foreground_job();
+         }},
+        {"a resize",
+         [](PtySession& s) {
+             s.show("\x1b[H\x1b[2J");  // as if the terminal had lost the screen in the resize
+             s.resize(58, 118);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        e2e::SessionOptions options = wide_terminal();
+        options.stdout_pipe = true;
+        options.stdout_pipe_to_terminal = true;
+        options.job_control = true;
+        for (int i = 1; i <= 40; ++i) options.shown_before += std::to_string(i) + "\r\n";
+        options.shown_before += "$ krosmadel | cat\r\n";
+        PtySession s({KROSMADEL_BIN}, options);
+        open_menu(s);
+        expect_title_menu_at_top(s, "the first screen");
+        c.make(s);
+        EXPECT_TRUE(s.wait_for_text("START OPCJE AUTORZY WYJSCIE", 2000)) << "drawn again at once\n" << s.screen();
+        s.wait_stable();
+        expect_title_menu_at_top(s, "drawn again");
+    }
 }
 
 // Started after a shell's lines in a window of exactly its size, the game's
