@@ -128,44 +128,60 @@ std::streamsize FrameWriter::Buffer::xsputn(const char* s, std::streamsize n) {
     return n;
 }
 
-FrameWriter::FrameWriter(int fd) : fd_(fd), tty_(::isatty(fd)) {}
+FrameWriter::FrameWriter(int fd) : fd_(fd), tty_(::isatty(fd)), screen_(tty_) {}
 
 FrameWriter::~FrameWriter() {
     if (signal_fd_ >= 0) ::close(signal_fd_);
 }
 
-void FrameWriter::hold() {
+void FrameWriter::hold(bool on_screen) {
     holding_ = true;
+    screen_ = tty_ || on_screen;
     if (signal_fd_ < 0) signal_fd_ = open_for_signals(fd_);
 }
 
 void FrameWriter::write(std::string_view bytes) {
-    // On a terminal, text before any colour was chosen is in the console's
+    if (bytes.empty()) return;
+    // On a screen, text before any colour was chosen is in the console's
     // own colours.
-    if (color_ < 0 && tty_ && !bytes.empty()) set_color(kConsoleColours);
+    if (color_ < 0 && screen_) color_ = kConsoleColours;
     {
         Critical c(*this);
+        if (color_ >= 0 && pen_ != color_) put_color();
         translator_.feed(bytes, record_.batch());
     }
     if (!holding_ || record_.batch().size() > kMaxHeld) flush();
 }
 
 void FrameWriter::set_color(int attr) {
-    if (attr == color_) return;
     color_ = attr;
+    if (attr == pen_) return;
+    {
+        Critical c(*this);
+        put_color();
+    }
+    if (!holding_) flush();
+}
+
+void FrameWriter::put_color() {
+    translator_.feed(sgr_sequence(color_), record_.batch());
+    pen_ = color_;
     color_touched_ = 1;
-    write(sgr_sequence(attr));
 }
 
 // The console cleared with the colours in force: the screen takes their
-// background, and a frame written after a clear starts from its colours.
+// background. The clear's own foreground is always the console's, and the
+// frame after it puts the program's colour in force again, so that a screen
+// cleared and drawn again as it stands is written as the same bytes whatever
+// colour was in force before the clear.
 void FrameWriter::clear_screen() {
     {
         Critical c(*this);
         translator_.finish(record_.batch());
         record_.mark_clear();
         if (color_ < 0) color_ = kConsoleColours;
-        record_.batch() += sgr_sequence(color_) + kHomeAndErase;
+        pen_ = (color_ & 0xF0) | kConsoleColours;
+        record_.batch() += sgr_sequence(pen_) + kHomeAndErase;
         color_touched_ = 1;
     }
     if (!holding_) flush();
@@ -175,13 +191,16 @@ bool FrameWriter::flush() {
     Critical c(*this);
     translator_.finish(record_.batch());
     if (record_.batch().empty()) return false;
-    if (tty_ && record_.batch_repeats_screen()) {
+    // The program's colour is in force when it waits (for a word's echo, say),
+    // also after a clear with no text behind it.
+    if (pen_ != color_) put_color();
+    if (screen_ && record_.batch_repeats_screen()) {
         // The terminal already shows what this would leave.
         record_.drop();
         return false;
     }
-    // A pipe gets every byte; a terminal what can be seen.
-    write_frame(tty_ ? record_.batch_from_last_clear() : std::string_view(record_.batch()));
+    // A screen gets what can be seen; anything else every byte.
+    write_frame(screen_ ? record_.batch_from_last_clear() : std::string_view(record_.batch()));
     record_.take();
     record_.keep_at_most(kMaxFrame, sgr_sequence(color_ < 0 ? kConsoleColours : color_) + kHomeAndErase);
     return true;
@@ -189,7 +208,7 @@ bool FrameWriter::flush() {
 
 void FrameWriter::write_frame(std::string_view bytes) {
     if (bytes.empty()) return;
-    if (!tty_) return write_raw(bytes);
+    if (!screen_) return write_raw(bytes);
     std::string framed;
     framed.reserve(bytes.size() + sizeof kBeginUpdate + sizeof kEndUpdate);
     framed.append(kBeginUpdate).append(bytes).append(kEndUpdate);
@@ -215,7 +234,7 @@ void FrameWriter::finish() {
     flush();
     std::string tail;
     if (color_touched_) tail += kResetColors;
-    if (tty_ && !at_line_start_) tail += "\r\n";
+    if (screen_ && !at_line_start_) tail += "\r\n";
     write_raw(tail);
     holding_ = false;
 }
@@ -228,9 +247,9 @@ void FrameWriter::finish_for_signal(bool final, long long deadline_ms) {
     const auto add = [&](const char* text, size_t size) {
         for (size_t i = 0; i < size; ++i) end[length++] = text[i];
     };
-    if (tty_) add(kEndUpdate, sizeof kEndUpdate - 1);
+    if (screen_) add(kEndUpdate, sizeof kEndUpdate - 1);
     if (color_touched_) add(kResetColors, sizeof kResetColors - 1);
-    if (final && tty_) add("\r\n", 2);
+    if (final && screen_) add("\r\n", 2);
 
     const long long now = monotonic_ms();
     const long long for_held = now + (deadline_ms - now) * 2 / 3;

@@ -31,8 +31,14 @@ public:
 
     bool to_terminal() const { return tty_; }
     // From here on output is held until flush(); before, and after
-    // finish(), it is written at once.
-    void hold();
+    // finish(), it is written at once. `on_screen`: the output reaches a
+    // terminal's screen though it is no terminal itself (a pipe to `cat`),
+    // and gets what a terminal gets.
+    void hold(bool on_screen);
+    // A terminal's screen shows the output: frames in synchronized updates,
+    // a frame that repeats the screen not written, the console's colours from
+    // the start. Anything else gets every byte the program writes.
+    bool on_screen() const { return screen_; }
 
     // Output, as the program writes it (std::cout's buffer is streambuf()).
     std::streambuf* streambuf() { return &buffer_; }
@@ -84,15 +90,20 @@ private:
     class Critical;
 
     void write_frame(std::string_view bytes);
+    // Puts the program's colour in force on the way to the screen.
+    void put_color();
 
     const int fd_;
     const bool tty_;
+    volatile sig_atomic_t screen_;
     int signal_fd_ = -1;  // fd_ opened again without blocking, for handlers
     bool holding_ = false;
     Buffer buffer_{*this};
     Utf8Translator translator_;
     FrameRecord record_;
-    int color_ = -1;  // none set yet
+    int color_ = -1;  // the program's attribute; none set yet
+    // The attribute the output written so far leaves in force (-1: none).
+    int pen_ = -1;
 
     // For signal handlers.
     volatile sig_atomic_t busy_ = 0;

@@ -1,5 +1,6 @@
 #include "signals.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,29 +45,31 @@ std::vector<int> fatal_signals() {
     return all;
 }
 
-// One handler at a time touches the terminal.
-sigset_t handler_mask() {
-    sigset_t mask;
-    sigemptyset(&mask);
-    for (int sig : kFatalSignals) sigaddset(&mask, sig);
-    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&mask, sig);
-    return mask;
-}
+// Filled before any handler is installed, and only read after: the signals
+// that end the program, and every signal that has a handler here, which are
+// all blocked while one runs, so that one handler at a time touches the
+// terminal.
+sigset_t ending_signals;
+sigset_t handler_mask;
 
 void set_action(int sig, void (*handler)(int)) {
     struct sigaction sa {};
     sa.sa_handler = handler;
-    sa.sa_mask = handler_mask();
+    sa.sa_mask = handler_mask;
     sa.sa_flags = SA_RESTART | SA_ONSTACK;
     sigaction(sig, &sa, nullptr);
 }
 
-void raise_unblocked(int sig) {
+// Raised while still blocked, then unblocked: a signal of the same kind that
+// came while its handler ran is pending too, and the two are delivered as
+// one (a second Ctrl+Z stops the program once, and the next continue ends
+// that stop).
+void raise_then_unblock(int sig) {
+    raise(sig);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 // Restores the terminal, then lets the signal do what it would have done,
@@ -75,10 +78,10 @@ void on_fatal_signal(int sig, siginfo_t* info, void*) {
     the_terminal->leave_for_signal(true);
     sigaction(sig, &previous_action[sig], nullptr);
     if (is_fault(sig) && info && info->si_code > 0) return;
-    raise_unblocked(sig);
+    raise_then_unblock(sig);
     // The previous action was a handler that returned.
     set_action(sig, SIG_DFL);
-    raise_unblocked(sig);
+    raise_then_unblock(sig);
     _exit(128 + sig);
 }
 
@@ -88,7 +91,7 @@ bool background_output_stops() {
     struct sigaction action {};
     sigset_t blocked;
     return sigaction(SIGTTOU, nullptr, &action) == 0 && action.sa_handler == SIG_DFL &&
-           sigprocmask(SIG_BLOCK, nullptr, &blocked) == 0 && !sigismember(&blocked, SIGTTOU);
+           pthread_sigmask(SIG_BLOCK, nullptr, &blocked) == 0 && !sigismember(&blocked, SIGTTOU);
 }
 
 // A signal that ends the program waits for this handler to return (`kill %1`
@@ -96,10 +99,8 @@ bool background_output_stops() {
 bool ending_signal_pending() {
     sigset_t pending;
     if (sigpending(&pending) != 0) return false;
-    for (int sig : kFatalSignals)
-        if (sigismember(&pending, sig)) return true;
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
-        if (sigismember(&pending, sig)) return true;
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sigismember(&ending_signals, sig) == 1 && sigismember(&pending, sig) == 1) return true;
     return false;
 }
 
@@ -117,7 +118,7 @@ void on_stop_signal(int sig) {
     const int saved_errno = errno;
     the_terminal->leave_for_signal(false);
     set_action(sig, SIG_DFL);
-    raise_unblocked(sig);
+    raise_then_unblock(sig);
     set_action(sig, on_stop_signal);
     take_terminal_again();
     errno = saved_errno;
@@ -157,7 +158,7 @@ void handle_fatal(int sig) {
     if (ignored(sig) || handled_by_another(sig)) return;
     struct sigaction sa {};
     sa.sa_sigaction = on_fatal_signal;
-    sa.sa_mask = handler_mask();
+    sa.sa_mask = handler_mask;
     sa.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
     sigaction(sig, &sa, &previous_action[sig]);
 }
@@ -171,12 +172,12 @@ void handle(int sig, void (*handler)(int)) {
 SignalsHeld::SignalsHeld() {
     sigset_t all;
     sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old_);
+    pthread_sigmask(SIG_BLOCK, &all, &old_);
 }
 
 SignalsHeld::~SignalsHeld() {
     const int saved_errno = errno;
-    sigprocmask(SIG_SETMASK, &old_, nullptr);
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
     errno = saved_errno;
 }
 
@@ -186,7 +187,12 @@ void handle_signals(Terminal& t) {
     stack.ss_sp = alternate_stack;
     stack.ss_size = sizeof alternate_stack;
     sigaltstack(&stack, nullptr);
-    for (int sig : fatal_signals()) handle_fatal(sig);
+    const std::vector<int> fatal = fatal_signals();
+    sigemptyset(&ending_signals);
+    for (int sig : fatal) sigaddset(&ending_signals, sig);
+    handler_mask = ending_signals;
+    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&handler_mask, sig);
+    for (int sig : fatal) handle_fatal(sig);
     handle(SIGTSTP, on_stop_signal);
     handle(SIGCONT, on_continue);
     handle(SIGWINCH, on_resize);

@@ -20,7 +20,7 @@ bool wait_for_size(Terminal& t, Terminal::Size needed) {
         const Terminal::Size w = t.window_size();
         return w.columns == 0 || (w.columns >= needed.columns && w.rows >= needed.rows);
     };
-    if (!t.output_is_tty() || fits()) return true;
+    if (!t.output_on_screen() || fits()) return true;
     show_notice(t, needed, t.window_size());
     bool grown = false;
     for (;;) {

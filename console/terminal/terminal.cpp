@@ -48,18 +48,21 @@ Terminal::~Terminal() {
 bool Terminal::enter() {
     if (active_) return true;
     {
+        // Everything a handler reads is in place before the first one runs.
         const SignalsHeld held;
         if (!modes_.enter()) return false;
-        out_.hold();
+        // Where the output goes elsewhere (a pipe), the colours are still put
+        // right on the terminal the keys come from.
+        if (keys_fd_ < 0 && modes_.is_tty() && !same_terminal(in_fd_, out_fd_)) keys_fd_ = open_for_signals(in_fd_);
+        // Keys from a terminal: the output is that terminal's screen wherever
+        // it goes on the way.
+        out_.hold(modes_.is_tty());
         active_ = 1;
     }
-    // Where the output goes elsewhere (a pipe), the colours are still put
-    // right on the terminal the keys come from.
-    if (modes_.is_tty() && !same_terminal(in_fd_, out_fd_)) keys_fd_ = open_for_signals(in_fd_);
     read_window_size();
     // The first screen begins at the top of a cleared window, in the
     // console's colours, as in a new console window.
-    if (out_.to_terminal()) out_.clear_screen();
+    if (out_.on_screen()) out_.clear_screen();
     return true;
 }
 
@@ -132,7 +135,7 @@ void Terminal::woken() {
 
 void Terminal::repaint() {
     const bool held = modes_.is_tty() ? modes_.held() : in_foreground(out_fd_);
-    if (!active_ || !out_.to_terminal() || !held) return;
+    if (!active_ || !out_.on_screen() || !held) return;
     out_.repaint();
     if (!editing_) return;
     echo_held_.clear();  // the line is drawn whole

@@ -55,7 +55,9 @@ public:
     // settings could not be restored.
     bool leave();
     bool input_is_tty() const { return modes_.is_tty(); }
-    bool output_is_tty() const { return out_.to_terminal(); }
+    // The output is shown on a terminal's screen: it is one, or the keys
+    // come from one (the output goes there through a pipe, `| cat`, `| tee`).
+    bool output_on_screen() const { return out_.on_screen(); }
 
     // Async-signal-safe, and never blocks for long. leave_for_signal() writes
     // what is pending (unless the program was in the middle of changing it),

@@ -58,9 +58,10 @@ TEST(TerminalOutput, KeepsOutputUntilTheProgramWaitsThenWritesItOnce) {
 
     EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
     EXPECT_EQ(out.writes(),
-              std::vector<std::string>{"┌─┐\nx\x1b[0;97;40m\x1b[0;97;40m\x1b[H\x1b[2J│ gł─"})
-        << "one write, in order, translated; the clear paints the colours in force";
-    EXPECT_EQ(t.frame(), "\x1b[0;97;40m\x1b[H\x1b[2J│ gł─") << "the screen since the clear is kept";
+              std::vector<std::string>{"┌─┐\nx\x1b[0;97;40m\x1b[0;37;40m\x1b[H\x1b[2J\x1b[0;97;40m│ gł─"})
+        << "one write, in order, translated; the clear paints the background in force, and the text after it "
+           "has its colour again";
+    EXPECT_EQ(t.frame(), "\x1b[0;37;40m\x1b[H\x1b[2J\x1b[0;97;40m│ gł─") << "the screen since the clear is kept";
 
     t.wait_key(5);
     EXPECT_TRUE(out.writes().empty()) << "a wait with nothing pending writes nothing";
@@ -104,8 +105,9 @@ TEST(TerminalOutput, AScreenClearedAndDrawnAsItStandsIsNotWrittenAgain) {
     Terminal t(pty.slave, pty.slave);
     t.enter();
     std::ostream os(t.output());
-    const auto draw = [&](bool clear, const char* text) {
+    const auto draw = [&](bool clear, const char* text, int colour = -1) {
         if (clear) t.clear_screen();
+        if (colour >= 0) t.set_color(colour);
         os << text;
         t.flush();
         return read_until_quiet(pty.master, 30);
@@ -118,13 +120,16 @@ TEST(TerminalOutput, AScreenClearedAndDrawnAsItStandsIsNotWrittenAgain) {
     EXPECT_EQ(draw(false, "menu\n> GRAK"), framed("menu\r\n> GRAK")) << "without a clear it adds to the screen";
     EXPECT_EQ(draw(true, "menu\n> GRAK"), framed(clear + "menu\r\n> GRAK"))
         << "the screen shows more than this frame";
-    t.set_color(15);
-    EXPECT_EQ(draw(true, "menu\n> GRAK"), framed("\x1b[0;97;40m" + clear.substr(10) + "menu\r\n> GRAK"))
+    const std::string white = "\x1b[0;97;40m";
+    EXPECT_EQ(draw(true, "menu\n> GRAK", 15), framed(clear + white + "menu\r\n> GRAK"))
         << "the same text in another colour";
+    EXPECT_EQ(draw(true, "menu\n> GRAK", 15), "") << "again, now with that colour in force when it clears";
+    t.set_color(15);
+    EXPECT_EQ(draw(true, "menu\n> GRAK"), "") << "the colour chosen before the clear";
 
     t.request_repaint();
     EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
-    EXPECT_EQ(read_until_quiet(pty.master, 30), framed("\x1b[0;97;40m\x1b[H\x1b[2Jmenu\r\n> GRAK"))
+    EXPECT_EQ(read_until_quiet(pty.master, 30), framed(clear + white + "menu\r\n> GRAK"))
         << "a repaint draws the kept frame, though it was not written the last time";
 }
 
@@ -149,6 +154,41 @@ TEST(TerminalOutput, OfTwoFramesMadeBeforeAWaitOnlyTheLastIsWritten) {
     EXPECT_EQ(frames({"page 1", "page 2"}), framed(clear + "page 2"));
     EXPECT_EQ(frames({"page 2", "page 2"}), "") << "both as the screen stands";
     EXPECT_EQ(frames({"page 3", "page 2"}), "") << "the first never seen, the last as it stands";
+}
+
+// Output that goes elsewhere than a terminal: with the keys from a terminal
+// it goes on to that terminal's screen (`| cat`, `| tee log`) and gets what
+// the terminal would; with neither end a terminal it gets every byte.
+TEST(TerminalOutput, OutputElsewhereGetsTheScreenWhenTheKeysComeFromATerminal) {
+    const std::string clear = "\x1b[0;37;40m\x1b[H\x1b[2J";
+    struct Case {
+        bool keys_from_terminal;
+        std::string drawn;    // "menu", then twice cleared and "menu" again
+        std::string repaint;  // after a repaint was asked for
+    };
+    const Case cases[] = {
+        {true, framed(clear + "menu"), framed(clear + "menu")},
+        {false, "menu" + clear + "menu" + clear + "menu", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys_from_terminal ? "keys from a terminal" : "keys from a pipe");
+        Pty pty;
+        Pipe keys, out;
+        Terminal t(c.keys_from_terminal ? pty.slave : keys.r, out.w);
+        t.enter();
+        std::ostream os(t.output());
+        os << "menu";
+        t.clear_screen();
+        os << "menu";
+        t.flush();
+        t.clear_screen();
+        os << "menu";
+        t.flush();
+        EXPECT_EQ(read_until_quiet(out.r, 30), c.drawn);
+        t.request_repaint();
+        EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
+        EXPECT_EQ(read_until_quiet(out.r, 30), c.repaint);
+    }
 }
 
 TEST(TerminalOutput, WritesAtOnceWhenNotHoldingTheTerminal) {

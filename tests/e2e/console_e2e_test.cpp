@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <string>
@@ -373,6 +374,73 @@ TEST(ConsoleE2E, AStoppedJobKilledInTheBackgroundEnds) {
         EXPECT_LT(ms_since(start), 1000);
         EXPECT_EQ(s->exit_status().signal, sig);
         EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << e2e::describe_modes(s->modes());
+    }
+}
+
+// Two stops close together, the second while the first is handled: the
+// program stops once. `kill %1` then ends it by SIGTERM with the terminal as
+// found, and `fg` has it take the terminal and read keys again. The stops
+// come as Ctrl+Z typed twice (in one write, or a moment apart), or as two
+// stop signals while the terminal is not read, where handling the first
+// takes longest (it waits for the terminal to take the end of the frame, up
+// to 50 ms). Each is tried a few times: the second stop comes at another
+// moment of the first one's handling each time.
+TEST(ConsoleE2E, AStopThatComesWhileAStopIsHandledStopsTheProgramOnce) {
+    const auto pause_us = [](int us) {
+        const auto until = Clock::now() + std::chrono::microseconds(us);
+        while (Clock::now() < until) {}
+    };
+    struct Stops {
+        const char* name;
+        std::function<void(PtySession&)> send;
+    };
+    const Stops stops[] = {
+        {"Ctrl+Z twice in one write", [](PtySession& s) { s.send("\x1a\x1a"); }},
+        {"Ctrl+Z twice, 200 us apart",
+         [&](PtySession& s) {
+             s.send(keys::kCtrlZ);
+             pause_us(200);
+             s.send(keys::kCtrlZ);
+         }},
+        {"two stop signals 10 ms apart, the terminal not read",
+         [&](PtySession& s) {
+             // Screens apart, each written on its own: more than the terminal holds.
+             for (int i = 0; i < 60; ++i) {
+                 s.send("z");
+                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+             }
+             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+             ::kill(s.pid(), SIGTSTP);
+             pause_us(10000);
+             ::kill(s.pid(), SIGTSTP);
+         }},
+    };
+    for (const Stops& how : stops) {
+        for (const bool killed : {true, false}) {
+            for (int run = 1; run <= 4; ++run) {
+                SCOPED_TRACE(std::string(how.name) + (killed ? ", then kill %1" : ", then fg") + ", run " +
+                             std::to_string(run));
+                SessionOptions options;
+                options.job_control = true;
+                auto s = start_probe(options);
+                how.send(*s);
+                ASSERT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, 2000)) << "state " << s->state();
+                ASSERT_TRUE(s->wait_for([&] { return e2e::same_modes(s->modes(), s->initial_modes()); }, 2000))
+                    << "the shell holds the terminal";
+                if (killed) {
+                    s->kill_job(SIGTERM);
+                    ASSERT_TRUE(s->wait_exit(2000)) << "state " << s->state();
+                    EXPECT_EQ(s->exit_status().signal, SIGTERM);
+                    EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << e2e::describe_modes(s->modes());
+                    EXPECT_TRUE(s->pen_foreground().is_default()) << s->pen_foreground().describe();
+                } else {
+                    s->foreground_job();
+                    s->send("a");
+                    ASSERT_TRUE(keys_end_with(*s, "97")) << "state " << s->state();
+                    EXPECT_FALSE(s->modes().c_lflag & ICANON) << "raw again";
+                }
+            }
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -218,6 +219,56 @@ TEST(KrosmadelE2E, WithItsOutputInAPipeTheTerminalStillGetsItsColoursBack) {
     EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
 }
 
+// The title menu as first drawn, alone on the window from its top.
+void expect_title_menu_at_top(const PtySession& s, const char* when) {
+    const auto items = s.find("START OPCJE AUTORZY WYJSCIE");
+    ASSERT_TRUE(items) << when << "\n" << s.screen();
+    ASSERT_EQ(items->first, kItemRow) << when << "\n" << s.screen();
+    expect_shown(s, "title_menu_start.txt");
+}
+
+// `krosmadel | cat` (or `| tee log`) on the terminal its keys come from: the
+// output is that terminal's screen, and is drawn as on the terminal itself.
+// The first screen begins at the top of a cleared window below 40 lines of
+// the shell's; after Ctrl+Z and `fg`, and after a resize, the screen is drawn
+// again at once, with no key pressed.
+TEST(KrosmadelE2E, ThroughAPipeToTheTerminalOfItsKeysTheGameDrawsAsOnThatTerminal) {
+    struct Case {
+        const char* event;
+        std::function<void(PtySession&)> make;
+    };
+    const Case cases[] = {
+        {"Ctrl+Z, then fg",
+         [](PtySession& s) {
+             s.send(keys::kCtrlZ);
+             EXPECT_TRUE(s.wait_for([&] { return s.state() == 'T'; }, 2000)) << "state " << s.state();
+             s.show("\x1b[H\x1b[2J$ fg");  // the shell's own screen while the game is stopped
+             s.foreground_job();
+         }},
+        {"a resize",
+         [](PtySession& s) {
+             s.show("\x1b[H\x1b[2J");  // as if the terminal had lost the screen in the resize
+             s.resize(58, 118);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        e2e::SessionOptions options = wide_terminal();
+        options.stdout_pipe = true;
+        options.stdout_pipe_to_terminal = true;
+        options.job_control = true;
+        for (int i = 1; i <= 40; ++i) options.shown_before += std::to_string(i) + "\r\n";
+        options.shown_before += "$ krosmadel | cat\r\n";
+        PtySession s({KROSMADEL_BIN}, options);
+        open_menu(s);
+        expect_title_menu_at_top(s, "the first screen");
+        c.make(s);
+        EXPECT_TRUE(s.wait_for_text("START OPCJE AUTORZY WYJSCIE", 2000)) << "drawn again at once\n" << s.screen();
+        s.wait_stable();
+        expect_title_menu_at_top(s, "drawn again");
+    }
+}
+
 // Started after a shell's lines in a window of exactly its size, the game's
 // tallest screens fit without scrolling: the title begins at the top.
 TEST(KrosmadelE2E, TheFirstScreenStartsAtTheTopOfAWindowOfTheGamesSize) {
@@ -253,6 +304,42 @@ TEST(KrosmadelE2E, WyjscieEndsWithStatusZeroAndTheTerminalAsFound) {
     EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
     EXPECT_TRUE(s.pen_foreground().is_default()) << s.pen_foreground().describe();
     EXPECT_FALSE(s.alt_screen_used());
+}
+
+// The title menu, the options and the rooms draw themselves again for each
+// code of a key: a key that leaves the screen as it stands writes nothing,
+// the first one on a screen as much as the later ones.
+TEST(KrosmadelE2E, AKeyThatLeavesTheScreenAsItStandsWritesNothing) {
+    struct Case {
+        const char* screen;
+        const char* keys_there;  // from the title menu
+        const char* shown;
+        std::vector<const char*> keys;
+    };
+    const Case cases[] = {
+        {"title menu", "", "WYJSCIE", {keys::kUp, keys::kDown, keys::kF1, keys::kHome, keys::kUp}},
+        {"options", "\x1b[C\r\r", "POWROT DO MENU", {keys::kF1, keys::kHome, keys::kPageDown}},
+        {"a room", "\r\rgracz\r", "Apteczki:", {keys::kF1, keys::kHome, keys::kDelete}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        PtySession s({KROSMADEL_BIN}, wide_terminal());
+        open_menu(s);
+        if (!s.write_syscalls()) GTEST_SKIP() << "this kernel keeps no /proc/<pid>/io";
+        s.send(c.keys_there);
+        ASSERT_TRUE(s.wait_for_text(c.shown, 10000)) << s.screen();
+        s.wait_stable(300);
+        const std::string screen = s.screen();
+        for (const char* key : c.keys) {
+            const size_t shown = s.raw_output().size();
+            const long long writes = *s.write_syscalls();
+            s.send(key);
+            s.wait_stable(300);
+            EXPECT_EQ(*s.write_syscalls() - writes, 0) << "after " << e2e::visible(key);
+            EXPECT_EQ(e2e::visible(s.raw_output().substr(shown)), "") << "after " << e2e::visible(key);
+            EXPECT_EQ(s.screen(), screen);
+        }
+    }
 }
 
 struct InterruptCase {

@@ -275,6 +275,12 @@ PtySession::PtySession(std::vector<std::string> argv, SessionOptions options) : 
         ::close(report[0]);
     }
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    if (options_.stdout_pipe && options_.stdout_pipe_to_terminal) {
+        // A description of its own, so that not blocking here leaves the
+        // program's alone.
+        cat_ = ::open(::ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (cat_ < 0) throw std::runtime_error(std::string("open the terminal: ") + std::strerror(errno));
+    }
 
     vt_ = vterm_new(options_.rows, options_.cols);
     vterm_set_utf8(vt_, 1);
@@ -304,7 +310,7 @@ PtySession::~PtySession() {
         int status;
         ::waitpid(child_, &status, 0);
     }
-    for (int fd : {master_, slave_, input_, output_pipe_})
+    for (int fd : {master_, slave_, input_, output_pipe_, cat_})
         if (fd >= 0) ::close(fd);
     if (vt_) vterm_free(vt_);
 }
@@ -386,8 +392,41 @@ bool PtySession::pump(int timeout_ms) {
         ::poll(nullptr, 0, timeout_ms);
         return false;
     }
-    pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, timeout_ms) <= 0) return false;
+    const bool copying = cat_ >= 0 && output_pipe_ >= 0;
+    pollfd p[2] = {{master_, POLLIN, 0}, {output_pipe_, POLLIN, 0}};
+    if (::poll(p, copying ? 2 : 1, timeout_ms) <= 0) return false;
+    bool got = false;
+    for (;;) {
+        const bool copied = copying && copy_pipe_to_terminal();
+        const bool read = read_terminal();
+        got = got || read;
+        if (!copied && !read) break;
+    }
+    if (got) vterm_screen_flush_damage(screen_);
+    return got;
+}
+
+bool PtySession::copy_pipe_to_terminal() {
+    bool moved = false;
+    char buf[65536];
+    if (copying_.empty() && output_pipe_ >= 0) {
+        const ssize_t n = ::read(output_pipe_, buf, sizeof buf);
+        if (n > 0) {
+            copying_.assign(buf, static_cast<size_t>(n));
+        } else if (n == 0) {
+            close_output_pipe();  // every writer is gone
+        }
+    }
+    while (!copying_.empty()) {
+        const ssize_t n = ::write(cat_, copying_.data(), copying_.size());
+        if (n <= 0) break;  // the terminal is full until its output is read
+        copying_.erase(0, static_cast<size_t>(n));
+        moved = true;
+    }
+    return moved;
+}
+
+bool PtySession::read_terminal() {
     bool got = false;
     char buf[65536];
     for (;;) {
@@ -402,7 +441,6 @@ bool PtySession::pump(int timeout_ms) {
         unfed_.erase(0, whole);
         got = true;
     }
-    if (got) vterm_screen_flush_damage(screen_);
     return got;
 }
 

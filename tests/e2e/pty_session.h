@@ -98,6 +98,11 @@ struct SessionOptions {
     // closes (close_output_pipe), as `program | head -c N` does; input and
     // errors stay on the terminal.
     bool stdout_pipe = false;
+    // With stdout_pipe: the pipe's reader is `cat` on the terminal, as in
+    // `program | cat`: what arrives is written to the terminal (whose own
+    // settings then apply to it), and pump() shows it as it comes. The
+    // reader never stops, also while the program is stopped.
+    bool stdout_pipe_to_terminal = false;
     // The program runs in a process group of its own under a small session
     // leader, as a shell with job control starts it, so that Ctrl+Z stops it.
     // As bash does, the leader puts its own terminal modes back and takes the
@@ -192,6 +197,11 @@ public:
 
 private:
     static void on_terminal_output(const char* s, size_t len, void* self);
+    // With stdout_pipe_to_terminal: moves what the pipe holds onto the
+    // terminal, as far as the terminal takes it; true when any moved.
+    bool copy_pipe_to_terminal();
+    // Feeds the emulator what the terminal holds; true when anything came.
+    bool read_terminal();
     void reap(int status);
 
     SessionOptions options_;
@@ -199,6 +209,8 @@ private:
     int slave_ = -1;     // kept open here to read the settings at any time
     int input_ = -1;     // the pipe's write end with stdin_pipe
     int output_pipe_ = -1;  // the pipe's read end with stdout_pipe
+    int cat_ = -1;          // with stdout_pipe_to_terminal: the terminal, as `cat` writes to it
+    std::string copying_;   // read from the pipe, not yet taken by the terminal
     pid_t child_ = -1;   // the direct child (the session leader with job_control)
     pid_t program_ = -1;
     bool reaped_ = false;
