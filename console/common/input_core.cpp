@@ -17,7 +17,7 @@ void InputCore::arrive(std::string_view bytes, Time at) {
     if (ended_ || bytes.empty()) return;
     // Arrivals come in order; a stamp from before the last one is the last one.
     if (any_arrived_ && at < last_arrival_) at = last_arrival_;
-    if (any_arrived_ && at - last_arrival_ >= kSequenceGap) {
+    if (any_arrived_ && at - last_arrival_ >= gap()) {
         decoder_.pause();
         keep_bound();
     }
@@ -37,11 +37,13 @@ void InputCore::end(Time) {
 }
 
 void InputCore::settle(Time now) {
-    if (any_arrived_ && !ended_ && now - last_arrival_ >= kSequenceGap) {
+    if (any_arrived_ && !ended_ && now - last_arrival_ >= gap()) {
         decoder_.pause();
         keep_bound();
     }
 }
+
+Time InputCore::gap() const { return decoder_.in_string() ? kStringGap : kSequenceGap; }
 
 void InputCore::keep_bound() {
     // A key read's pending second code belongs to a key taken before every
@@ -51,7 +53,7 @@ void InputCore::keep_bound() {
 
 Time InputCore::next_decision() const {
     if (!any_arrived_ || ended_ || !decoder_.mid_sequence()) return kNever;
-    return last_arrival_ + kSequenceGap;
+    return last_arrival_ + gap();
 }
 
 int InputCore::take_code() {

@@ -22,6 +22,12 @@ namespace console {
 class InputCore {
 public:
     static constexpr Time kSequenceGap = std::chrono::milliseconds(25);
+    // A terminal string (a window title, a reply) is the terminal's, never
+    // typed: once begun, it goes on through shorter pauses, as a line that
+    // stalls or a busy machine makes them in a long one, so that its rest is
+    // never read as keys. (Alt+] by hand opens one: keys typed within this
+    // of it are its.)
+    static constexpr Time kStringGap = std::chrono::milliseconds(250);
     // The keys held, not yet taken, are never more than this: twice the 16
     // of a PC keyboard's type-ahead buffer. No typist is that far ahead of a
     // game (its scenarios hold 8 at most), and a flood leaves no more than
@@ -67,6 +73,8 @@ public:
     std::size_t held() const { return codes_.size() + decoder_.keys_held(); }
 
 private:
+    // The pause that decides what the decoder is in the middle of.
+    Time gap() const;
     // Drops the newest keys beyond kMaxHeld.
     void keep_bound();
 

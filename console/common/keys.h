@@ -49,6 +49,8 @@ public:
     }
     // True while a sequence or character has been started but not finished.
     bool mid_sequence() const { return state_ != State::Ground; }
+    // True inside a terminal string (after its opening, before its end).
+    bool in_string() const { return state_ == State::String || state_ == State::StringEsc; }
     Key pop();
 
 private:

@@ -85,8 +85,8 @@ TEST(InputCore, AKeyCutAnywhereIsOneKeyWhileItsPiecesComeWithin25Ms) {
     }
 }
 
-// Pieces 25 ms or more apart are apart: what came first means what it means
-// alone, and what follows is read afresh.
+// Pieces 25 ms or more apart are apart (250 ms inside a terminal string):
+// what came first means what it means alone, and what follows is read afresh.
 TEST(InputCore, PiecesAQuarterOfATenthOfASecondApartAreReadApart) {
     struct Case {
         const char* name;
@@ -104,15 +104,18 @@ TEST(InputCore, PiecesAQuarterOfATenthOfASecondApartAreReadApart) {
         {"the Linux console's F1 cut short", {"\x1b[[", 0}, {"A", 40}, {'A'}},
         {"a mouse report cut short", {"\x1b[M ", 0}, {"!!", 40}, {'!', '!'}},
         {"a letter cut short", {"\xC3", 0}, {"\xA9", 40}, {'?', '?'}},
-        {"a title cut short is dropped", {"\x1b]0;ti", 0}, {"tle\x07", 40}, {'t', 'l', 'e', 7}},
+        {"a title's pieces 40 ms apart are one string", {"\x1b]0;ti", 0}, {"tle\x07", 40}, {}},
+        {"a title cut by a pause of 250 ms is dropped", {"\x1b]0;ti", 0}, {"tle\x07", 250}, {'t', 'l', 'e', 7}},
+        {"Alt+] typed by hand, a key a quarter of a second later", {"\x1b]", 0}, {"x", 250}, {'x'}},
         {"CR, then LF: two Enters", {"\r", 0}, {"\n", 25}, {13, 13}},
         {"CR, then LF within the gap: one", {"\r", 0}, {"\n", 24}, {13}},
     };
     for (const Case& c : cases) EXPECT_EQ(codes_of({c.first, c.second}), c.codes) << c.name;
 }
 
-// Every key cut anywhere, its pieces 25 ms apart or more, reads as its first
-// piece alone (the input paused there) and then its second read afresh.
+// Every key cut anywhere, its pieces 25 ms apart or more (250 ms inside a
+// terminal string), reads as its first piece alone (the input paused there)
+// and then its second read afresh.
 TEST(InputCore, AKeyCutAnywhereWithAPauseReadsAsItsTwoPiecesApart) {
     for (const auto& c : kKeyCases) {
         const std::string bytes = c.bytes + "z";
@@ -121,7 +124,10 @@ TEST(InputCore, AKeyCutAnywhereWithAPauseReadsAsItsTwoPiecesApart) {
             std::vector<int> apart = codes_of({{head, 0}});
             const std::vector<int> rest = codes_of({{tail, 0}});
             apart.insert(apart.end(), rest.begin(), rest.end());
-            for (double gap : {25.0, 150.0})
+            console::KeyDecoder d;
+            for (unsigned char b : head) d.feed(b);
+            const std::vector<double> gaps = d.in_string() ? std::vector<double>{250, 400} : std::vector<double>{25, 150};
+            for (double gap : gaps)
                 EXPECT_EQ(codes_of({{head, 0}, {tail, gap}}), apart)
                     << c.name << ", cut after byte " << cut << ", " << gap << " ms apart";
         }
@@ -180,7 +186,8 @@ TEST(InputCore, TerminalStringsGiveNothingAndWhatFollowsComesOutWhole) {
         {"a DCS string, then a letter", {{"\x1bP1$r0m\x1b\\q", 0}}, {'q'}},
         {"a string that an Esc cuts short: the Esc begins a key", {{"\x1b]0;x\x1b[Bq", 0}}, {224, 80, 'q'}},
         {"a string in two pieces within the gap", {{"\x1b]0;ab", 0}, {"cd\x07q", 20}}, {'q'}},
-        {"an unfinished string is dropped when the input pauses", {{"\x1b]0;never ended", 0}, {"q", 100}}, {'q'}},
+        {"an unfinished string is dropped when the input pauses", {{"\x1b]0;never ended", 0}, {"q", 300}}, {'q'}},
+        {"a string stalled for 200 ms is still one", {{"\x1b]0;ab", 0}, {"cd\x07q", 200}}, {'q'}},
         {"an unfinished string is dropped at the end of input", {{"\x1b_abc", 0}}, {}},
         {"a title of 5000 bytes", {{"A" + title_5000 + "z", 0}}, {'A', 'z'}},
         {"a title of 100 KB", {{title_100k + "z", 0}}, {'z'}},

@@ -43,43 +43,46 @@ void attribute_screen_with_points_left(PtySession& s) {
     s.wait_stable(200);
 }
 
-TEST(FloodVellorstrandE2E, CtrlCOrCtrlBackslashBehind20000EntersEndsTheGameWithinASecond) {
-    struct Case {
-        const char* name;
-        const char* key;
-        int sig;
-    };
-    for (const Case& c : {Case{"Ctrl+C", keys::kCtrlC, SIGINT}, Case{"Ctrl+\\", keys::kCtrlBackslash, SIGQUIT}}) {
-        SCOPED_TRACE(c.name);
-        PtySession s({VELLORSTRAND_BIN});
-        attribute_screen_with_points_left(s);
+// 20,000 Enters typed ahead (at one refusal of 2 s each, 11 hours of them
+// if all were kept), then the key: the game ends by its signal within a
+// second of the key being written, and the terminal is as it was found.
+void expect_key_ends_the_game_behind_a_flood(const char* name, const char* key, int sig) {
+    PtySession s({VELLORSTRAND_BIN});
+    attribute_screen_with_points_left(s);
 
-        const std::string flood(20'000, '\r');
-        const auto flood_start = Clock::now();
-        const size_t written = s.send_for(flood, 10'000);
-        const double flood_ms = std::chrono::duration<double, std::milli>(Clock::now() - flood_start).count();
-        ASSERT_EQ(written, flood.size()) << "the terminal took no more input after " << written
-                                         << " Enters: its buffer stays full\n"
-                                         << s.screen();
-        ASSERT_TRUE(s.wait_for_text("Musisz rozdac wszystkie", 2000)) << "the Enters are refused\n" << s.screen();
+    const std::string flood(20'000, '\r');
+    const auto flood_start = Clock::now();
+    const size_t written = s.send_for(flood, 10'000);
+    const double flood_ms = std::chrono::duration<double, std::milli>(Clock::now() - flood_start).count();
+    ASSERT_EQ(written, flood.size()) << "the terminal took no more input after " << written
+                                     << " Enters: its buffer stays full\n"
+                                     << s.screen();
+    ASSERT_TRUE(s.wait_for_text("Musisz rozdac wszystkie", 2000)) << "the Enters are refused\n" << s.screen();
 
-        ASSERT_EQ(s.send_for(c.key, 5000), 1u) << "the key could not be written";
-        const auto typed = Clock::now();
-        const auto ended = ended_at(s, 5000);
-        ASSERT_TRUE(ended) << "still running 5 s after " << c.name << "\n" << s.screen();
-        const double ms = std::chrono::duration<double, std::milli>(*ended - typed).count();
-        std::cout << "[ timing   ] " << c.name << ": the flood written in " << flood_ms << " ms, the game ended "
-                  << ms << " ms after the key\n";
-        EXPECT_LT(ms, 1000);
+    ASSERT_EQ(s.send_for(key, 5000), 1u) << name << " could not be written";
+    const auto typed = Clock::now();
+    const auto ended = ended_at(s, 5000);
+    ASSERT_TRUE(ended) << "still running 5 s after " << name << "\n" << s.screen();
+    const double ms = std::chrono::duration<double, std::milli>(*ended - typed).count();
+    std::cout << "[ timing   ] " << name << ": the flood written in " << flood_ms << " ms, the game ended " << ms
+              << " ms after the key\n";
+    EXPECT_LT(ms, 1000);
 
-        ASSERT_TRUE(s.wait_exit(2000));
-        EXPECT_FALSE(s.exit_status().exited);
-        EXPECT_EQ(s.exit_status().signal, c.sig);
-        EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes()))
-            << "now " << e2e::describe_modes(s.modes()) << "\nwas " << e2e::describe_modes(s.initial_modes());
-        EXPECT_TRUE(s.pen_foreground().is_default()) << s.pen_foreground().describe();
-        EXPECT_TRUE(s.cursor_visible());
-    }
+    ASSERT_TRUE(s.wait_exit(2000));
+    EXPECT_FALSE(s.exit_status().exited);
+    EXPECT_EQ(s.exit_status().signal, sig);
+    EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes()))
+        << "now " << e2e::describe_modes(s.modes()) << "\nwas " << e2e::describe_modes(s.initial_modes());
+    EXPECT_TRUE(s.pen_foreground().is_default()) << s.pen_foreground().describe();
+    EXPECT_TRUE(s.cursor_visible());
+}
+
+TEST(FloodVellorstrandE2E, CtrlCBehind20000EntersEndsTheGameWithinASecond) {
+    expect_key_ends_the_game_behind_a_flood("Ctrl+C", keys::kCtrlC, SIGINT);
+}
+
+TEST(FloodVellorstrandE2E, CtrlBackslashBehind20000EntersEndsTheGameWithinASecond) {
+    expect_key_ends_the_game_behind_a_flood("Ctrl+\\", keys::kCtrlBackslash, SIGQUIT);
 }
 
 }  // namespace
