@@ -1,5 +1,7 @@
 #include "input_core.h"
 
+#include <algorithm>
+
 namespace console {
 
 std::size_t InputCore::room() const {
@@ -15,8 +17,14 @@ void InputCore::arrive(std::string_view bytes, Time at) {
     if (ended_ || bytes.empty()) return;
     // Arrivals come in order; a stamp from before the last one is the last one.
     if (any_arrived_ && at < last_arrival_) at = last_arrival_;
-    if (any_arrived_ && at - last_arrival_ >= kSequenceGap) decoder_.pause();
-    for (char b : bytes) decoder_.feed(static_cast<unsigned char>(b));
+    if (any_arrived_ && at - last_arrival_ >= gap()) {
+        decoder_.pause();
+        keep_bound();
+    }
+    for (char b : bytes) {
+        decoder_.feed(static_cast<unsigned char>(b));
+        keep_bound();
+    }
     last_arrival_ = at;
     any_arrived_ = true;
 }
@@ -24,16 +32,28 @@ void InputCore::arrive(std::string_view bytes, Time at) {
 void InputCore::end(Time) {
     if (ended_) return;
     decoder_.pause();
+    keep_bound();
     ended_ = true;
 }
 
 void InputCore::settle(Time now) {
-    if (any_arrived_ && !ended_ && now - last_arrival_ >= kSequenceGap) decoder_.pause();
+    if (any_arrived_ && !ended_ && now - last_arrival_ >= gap()) {
+        decoder_.pause();
+        keep_bound();
+    }
+}
+
+Time InputCore::gap() const { return decoder_.in_string() ? kStringGap : kSequenceGap; }
+
+void InputCore::keep_bound() {
+    // A key read's pending second code belongs to a key taken before every
+    // key the decoder holds.
+    decoder_.keep_at_most(kMaxHeld - std::min(codes_.size(), kMaxHeld));
 }
 
 Time InputCore::next_decision() const {
     if (!any_arrived_ || ended_ || !decoder_.mid_sequence()) return kNever;
-    return last_arrival_ + kSequenceGap;
+    return last_arrival_ + gap();
 }
 
 int InputCore::take_code() {

@@ -22,12 +22,31 @@ namespace console {
 class InputCore {
 public:
     static constexpr Time kSequenceGap = std::chrono::milliseconds(25);
-    // What is held, in keys and bytes not yet taken: whoever reads input
-    // takes no more than room() bytes at a time.
-    static constexpr std::size_t kMaxHeld = 4096;
+    // A terminal string (a window title, a reply) is the terminal's, never
+    // typed: once begun, it goes on through shorter pauses, as a line that
+    // stalls or a busy machine makes them in a long one, so that its rest is
+    // never read as keys. (Alt+] by hand opens one: keys typed within this
+    // of it are its.)
+    static constexpr Time kStringGap = std::chrono::milliseconds(250);
+    // The keys held, not yet taken, are never more than this: twice the 16
+    // of a PC keyboard's type-ahead buffer. No typist is that far ahead of a
+    // game (its scenarios hold 8 at most), and a flood leaves no more than
+    // this many keys to act once it has stopped. What arrives beyond it is
+    // dropped, the newest first, as a terminal's line mode drops what
+    // overflows its buffer.
+    static constexpr std::size_t kMaxHeld = 32;
 
+    // The bytes that can arrive now without a key being dropped. Whoever
+    // reads input while the program takes keys (a catch-up) takes no more,
+    // and leaves the rest waiting, so that a paste into a word read, which
+    // takes keys as fast as they come, is kept whole; while the program waits
+    // with no room, what arrives is read all the same and dropped, so that
+    // the terminal's own buffer never fills (a Ctrl+C behind a flood acts at
+    // once).
     std::size_t room() const;
     // Bytes that arrived together at `at` (no earlier than what came before).
+    // They are decoded whole, so that a sequence or string cut by the bound
+    // stays one, and the keys they give beyond kMaxHeld are dropped.
     void arrive(std::string_view bytes, Time at);
     // Input has ended at `at`: nothing more arrives.
     void end(Time at);
@@ -54,6 +73,11 @@ public:
     std::size_t held() const { return codes_.size() + decoder_.keys_held(); }
 
 private:
+    // The pause that decides what the decoder is in the middle of.
+    Time gap() const;
+    // Drops the newest keys beyond kMaxHeld.
+    void keep_bound();
+
     KeyDecoder decoder_;
     std::deque<int> codes_;  // a key's codes after the first, for key reads only
     Time last_arrival_{0};

@@ -10,15 +10,15 @@ namespace {
 
 using namespace key;
 
-// Longer than any key's sequence: past it, what arrives is no key.
-constexpr int kMaxSequence = 64;
+// A parameter is clamped here: no key has a larger one, and what the decoder
+// holds of a sequence stays the same size however long the sequence is.
 constexpr int kMaxParameter = 9999;
-// A terminal's string (a window title, a reply) is dropped past this many
-// bytes, so that what the decoder holds stays small; what follows is read as
-// keys again.
-constexpr int kMaxString = 4096;
 
 constexpr unsigned char kBell = 0x07;
+// Cancel and Substitute: inside a sequence they end it, giving nothing.
+constexpr unsigned char kCancel = 0x18;
+constexpr unsigned char kSubstitute = 0x1A;
+constexpr unsigned char kDel = 0x7F;
 
 // xterm's modifier parameter: 1 none, 5 Ctrl.
 constexpr int kNoModifier = 1;
@@ -98,7 +98,6 @@ void KeyDecoder::begin_escape() {
     params_[0] = params_[1] = -1;
     param_count_ = 0;
     unusual_ = false;
-    length_ = 0;
 }
 
 void KeyDecoder::start_utf8(unsigned char lead, bool alt) {
@@ -171,14 +170,25 @@ void KeyDecoder::parameters(unsigned char byte) {
         unusual_ = true;  // private markers, sub-parameters, intermediates
     } else if (is_final(byte)) {
         return state_ == State::Csi ? finish_csi(byte) : finish_ss3(byte);
-    } else {
-        // Not part of any sequence: the sequence was cut.
+    } else if (byte >= 0x80) {
+        // No terminal puts it in a sequence: the sequence was cut, and a
+        // character typed after it counts on its own.
         return abandon_for(byte);
+    } else {
+        // Control bytes, as a terminal parses them: Esc begins a sequence
+        // anew, Cancel and Substitute end this one, the others (and DEL) are
+        // no part of it and no key.
+        return control_in_sequence(byte);
     }
-    if (++length_ > kMaxSequence) nothing();
+}
+
+void KeyDecoder::control_in_sequence(unsigned char byte) {
+    if (byte == kEsc) return begin_escape();
+    if (byte == kCancel || byte == kSubstitute) return nothing();
 }
 
 void KeyDecoder::csi_bracket(unsigned char byte) {
+    if (byte == kEsc) return begin_escape();
     if (byte >= 'A' && byte <= 'E')
         emit(2, kFunction, kF1 + (byte - 'A'));  // the Linux console's F1 to F5
     else
@@ -209,14 +219,10 @@ void KeyDecoder::utf8(unsigned char byte) {
 }
 
 void KeyDecoder::string(unsigned char byte) {
+    // Every other byte is the string's, however many come: none is counted
+    // or kept.
     if (byte == kBell) return nothing();
-    if (byte == kEsc) {
-        state_ = State::StringEsc;
-        return;
-    }
-    // Past the cap the string is given up, and what follows is read afresh.
-    if (length_ >= kMaxString) return abandon_for(byte);
-    ++length_;
+    if (byte == kEsc) state_ = State::StringEsc;
 }
 
 void KeyDecoder::string_escape(unsigned char byte) {

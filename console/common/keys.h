@@ -19,10 +19,15 @@ struct Key {
 };
 
 // Feeds raw input bytes in, takes keys out. Every escape sequence a terminal
-// sends is taken whole: CSI with its parameters up to its final byte, SS3 and
-// its byte, an old-style mouse report with its three bytes, Esc before any
-// other key (Alt), and the strings a terminal sends (OSC, DCS, SOS, PM, APC)
-// up to BEL or ST. The keys the console knew give the console's codes (see
+// sends is taken whole, however long: CSI with its parameters up to its final
+// byte, SS3 and its byte, an old-style mouse report with its three bytes, Esc
+// before any other key (Alt), and the strings a terminal sends (OSC, DCS,
+// SOS, PM, APC) up to BEL or ST. Inside a sequence, control bytes act as a
+// terminal takes them: Esc begins a new sequence, Cancel (0x18) and
+// Substitute (0x1A) end it with nothing, other control bytes and DEL are
+// ignored. What the decoder holds stays the same size whatever it is fed
+// (nothing of a sequence or string is kept or counted but its two clamped
+// numbers); the keys it gives are its caller's to bound. The keys the console knew give the console's codes (see
 // console::key); every other sequence gives no key at all. CR and LF are
 // Enter, a CR LF pair one Enter. A UTF-8 character is one key: its code page
 // 437 byte, or '?' when that page lacks it; a malformed one is '?'.
@@ -38,8 +43,14 @@ public:
     void pause();
     bool has_key() const { return !keys_.empty(); }
     std::size_t keys_held() const { return keys_.size(); }
+    // Drops the newest keys held beyond n.
+    void keep_at_most(std::size_t n) {
+        while (keys_.size() > n) keys_.pop_back();
+    }
     // True while a sequence or character has been started but not finished.
     bool mid_sequence() const { return state_ != State::Ground; }
+    // True inside a terminal string (after its opening, before its end).
+    bool in_string() const { return state_ == State::String || state_ == State::StringEsc; }
     Key pop();
 
 private:
@@ -55,6 +66,7 @@ private:
     void utf8(unsigned char byte);
     void string(unsigned char byte);
     void string_escape(unsigned char byte);
+    void control_in_sequence(unsigned char byte);
 
     void begin_escape();
     void start_utf8(unsigned char lead, bool alt);
@@ -75,7 +87,6 @@ private:
     int params_[2] = {-1, -1};
     int param_count_ = 0;
     bool unusual_ = false;
-    int length_ = 0;      // bytes of the sequence or string so far
     int mouse_left_ = 0;  // bytes of a mouse report still to come
 
     // A UTF-8 character being read.

@@ -165,17 +165,35 @@ private:
         return true;
     }
 
+    // As the terminal's: a catch-up hands over what has come up to the
+    // core's room and leaves the rest waiting; a wait with no room hands over
+    // what waits and what comes during it all the same, and the core drops
+    // the keys it gives beyond its bound. But what the script types before
+    // the program starts (its keys at time 0, a whole game typed ahead, say)
+    // is typed in step with the program: it waits however long, and what
+    // comes after it waits behind it.
     void wait(InputCore& core, Time until) override {
+        const bool overflow = core.room() == 0 && !typed_ahead_waiting();
         Time next = kNever;
         if (next_ < input_.arrivals.size()) {
-            if (core.room() > 0) next = arrival_time(next_);
+            if (core.room() > 0 || overflow) next = arrival_time(next_);
         } else if (!core.has_ended()) {
             next = end_time();
         }
         const Time to = std::min(until, next);
         if (to == kNever) hang("the program waits for input that can never come");
         if (to > clock_) set_clock(to);
+        if (overflow) {
+            for (; next_ < input_.arrivals.size() && arrival_time(next_) <= clock_; ++next_) {
+                core.arrive(std::string_view(input_.arrivals[next_].bytes).substr(delivered_), arrival_time(next_));
+                delivered_ = 0;
+            }
+        }
         take_waiting(core);
+    }
+
+    bool typed_ahead_waiting() const {
+        return next_ == 0 && !input_.arrivals.empty() && input_.arrivals[0].at_ms == 0;
     }
 
     Time arrival_time(std::size_t i) const { return std::chrono::milliseconds(input_.arrivals[i].at_ms); }

@@ -10,7 +10,9 @@
 namespace console::terminal {
 namespace {
 
-constexpr std::size_t kReadSize = 4096;
+// A wait with no room reads and drops at most this much before it looks at
+// its time again.
+constexpr std::size_t kMaxDroppedAtOnce = 64 * 1024;
 
 // Milliseconds until `until`, rounded up so that a wait never ends early.
 int poll_timeout(Time now, Time until) {
@@ -46,10 +48,16 @@ void FdInput::wake() {
     errno = saved_errno;
 }
 
-void FdInput::take_wake() {
+void FdInput::drain_wake() {
     char drain[64];
     while (wake_read_ >= 0 && ::read(wake_read_, drain, sizeof drain) > 0) {}
+}
+
+void FdInput::take_wake() {
+    // The pipe is only there to end a wait; the flag says whether a wake-up
+    // came, and a catch-up that finds none costs no system call.
     if (!woken_) return;
+    drain_wake();
     woken_ = 0;
     if (on_wake_) on_wake_();
 }
@@ -59,10 +67,20 @@ void FdInput::ended(InputCore& core) {
     core.end(now());
 }
 
-bool FdInput::read_waiting(InputCore& core) {
+void FdInput::hand_over(InputCore& core, bool overflow) {
+    if (unread_ == read_) return;
+    const std::size_t n = overflow ? read_ - unread_ : std::min(core.room(), read_ - unread_);
+    if (n == 0) return;
+    core.arrive(std::string_view(buffer_ + unread_, n), buffer_stamp_);
+    unread_ += n;
+}
+
+bool FdInput::read_waiting(InputCore& core, bool overflow) {
+    std::size_t dropped = 0;
     for (;;) {
+        hand_over(core, overflow);
+        if (unread_ < read_) return false;  // read, but no room for it yet
         if (ended_) return true;
-        const std::size_t room = std::min(core.room(), kReadSize);
         pollfd p{fd_, POLLIN, 0};
         const int ready = ::poll(&p, 1, 0);
         if (ready < 0 && errno == EINTR) continue;
@@ -70,20 +88,24 @@ bool FdInput::read_waiting(InputCore& core) {
             ended(core);
             return true;
         }
-        if (ready == 0) return true;
-        if (room == 0) {
+        if (ready == 0) {
+            backlog_ = false;
+            return true;
+        }
+        if (overflow ? dropped >= kMaxDroppedAtOnce : core.room() == 0) {
             backlog_ = true;
             return false;
         }
-        char buf[kReadSize];
-        const ssize_t n = ::read(fd_, buf, room);
+        const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
         if (n > 0) {
-            const Time stamp = backlog_ ? last_stamp_ : now();
-            backlog_ = false;
-            last_stamp_ = stamp;
-            core.arrive(std::string_view(buf, static_cast<std::size_t>(n)), stamp);
-            if (static_cast<std::size_t>(n) < room) return true;
-            continue;  // there may be more
+            // Bytes that waited behind others arrived with them; the others,
+            // by now.
+            if (!backlog_) buffer_stamp_ = now();
+            unread_ = 0;
+            read_ = static_cast<std::size_t>(n);
+            backlog_ = read_ == sizeof buffer_;  // more may wait behind a full read
+            if (overflow) dropped += read_;
+            continue;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         // End of file, or EIO from a terminal that has gone away.
@@ -94,16 +116,22 @@ bool FdInput::read_waiting(InputCore& core) {
 
 bool FdInput::take_waiting(InputCore& core) {
     take_wake();
-    return read_waiting(core);
+    return read_waiting(core, false);
 }
 
 void FdInput::wait(InputCore& core, Time until) {
-    const bool want_input = !ended_ && core.room() > 0;
-    pollfd p[2] = {{want_input ? fd_ : -1, POLLIN, 0}, {wake_read_, POLLIN, 0}};
-    const int ready = ::poll(p, 2, poll_timeout(now(), until));
-    if (ready <= 0) return;
-    if (p[1].revents) take_wake();
-    if (p[0].revents) read_waiting(core);
+    // The terminal is read whether or not there is room: with none, what
+    // waits is read and dropped, so that the terminal's buffer never fills
+    // and a Ctrl+C typed behind a flood reaches it.
+    const bool overflow = core.room() == 0;
+    const bool unread = unread_ < read_;
+    pollfd p[2] = {{ended_ ? -1 : fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}};
+    const int ready = ::poll(p, 2, unread ? 0 : poll_timeout(now(), until));
+    if (ready > 0 && p[1].revents) {
+        drain_wake();
+        take_wake();
+    }
+    if (unread || (ready > 0 && p[0].revents)) read_waiting(core, overflow);
 }
 
 }  // namespace console::terminal

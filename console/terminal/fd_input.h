@@ -33,10 +33,17 @@ private:
     // Reads what waits, stamped `now`: bytes found waiting arrived no later
     // than that, and a sequence whose head was read a moment ago is still
     // whole. Bytes that had to wait for room arrived with what was read
-    // before them. False when more may wait than there was room.
-    bool read_waiting(InputCore& core);
+    // before them. Hands the core no more than it has room for, unless
+    // `overflow`: then what waits is read and handed over all the same, and
+    // the core drops the keys it gives beyond its bound. False when more may
+    // wait than was handed over.
+    bool read_waiting(InputCore& core, bool overflow);
+    // Hands over what was read and not yet taken: as much as there is room
+    // for, or all of it with `overflow`.
+    void hand_over(InputCore& core, bool overflow);
     void ended(InputCore& core);
     void take_wake();
+    void drain_wake();
 
     const int fd_;
     int wake_read_ = -1;
@@ -44,8 +51,14 @@ private:
     volatile sig_atomic_t woken_ = 0;
     std::function<void()> on_wake_;
     bool ended_ = false;
-    bool backlog_ = false;  // bytes waited while there was no room for them
-    Time last_stamp_{0};
+    bool backlog_ = false;  // bytes may wait behind what was read
+    // One read's bytes, those from unread_ on not yet handed to the core (a
+    // read takes what waits at once, the core what it has room for), and
+    // when they arrived.
+    char buffer_[4096] = {};
+    std::size_t unread_ = 0;
+    std::size_t read_ = 0;
+    Time buffer_stamp_{0};
 };
 
 }  // namespace console::terminal

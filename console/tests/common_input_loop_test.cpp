@@ -24,32 +24,41 @@ using Wait = InputLoop::Wait;
 long long ms(Time t) { return std::chrono::duration_cast<milliseconds>(t).count(); }
 
 // Bytes typed at moments of a virtual clock, which moves only when the loop
-// waits.
+// waits; read as a terminal reads them: a catch-up takes what has come up to
+// the core's room and leaves the rest waiting, a wait with no room hands over
+// all that waits (the core drops what passes its bound).
 class Keyboard : public InputSource {
 public:
     void type(long long at_ms, std::string bytes) { typed_.emplace(milliseconds(at_ms), std::move(bytes)); }
     void end_at(long long at_ms) { end_ = milliseconds(at_ms); }
 
     Time now() override { return now_; }
-    bool take_waiting(InputCore& core) override {
-        while (!typed_.empty() && typed_.begin()->first <= now_) {
-            core.arrive(typed_.begin()->second, typed_.begin()->first);
-            typed_.erase(typed_.begin());
-        }
-        if (typed_.empty() && end_ <= now_) core.end(end_);
-        return true;
-    }
+    bool take_waiting(InputCore& core) override { return hand_over(core, false); }
     void wait(InputCore& core, Time until) override {
         ++waits;
+        const bool overflow = core.room() == 0;
         const Time next = !typed_.empty() ? typed_.begin()->first : end_ > now_ ? end_ : console::kNever;
         if (std::min(until, next) == console::kNever) throw std::logic_error("a wait that nothing can end");
         now_ = std::max(now_, std::min(until, next));
-        take_waiting(core);
+        hand_over(core, overflow);
     }
 
     int waits = 0;  // the times the program blocked (and so woke up again)
 
 private:
+    bool hand_over(InputCore& core, bool overflow) {
+        while (!typed_.empty() && typed_.begin()->first <= now_) {
+            std::string& bytes = typed_.begin()->second;
+            const size_t n = overflow ? bytes.size() : std::min(core.room(), bytes.size());
+            if (n == 0) return false;
+            core.arrive(bytes.substr(0, n), typed_.begin()->first);
+            bytes.erase(0, n);
+            if (bytes.empty()) typed_.erase(typed_.begin());
+        }
+        if (typed_.empty() && end_ <= now_) core.end(end_);
+        return true;
+    }
+
     std::multimap<Time, std::string> typed_;
     Time now_{0};
     Time end_ = console::kNever;
@@ -332,6 +341,42 @@ TEST(InputLoop, AWordReadEditsEchoesOnlyChangesAndEndsAtEnterTheEndOrCtrlD) {
         EXPECT_EQ(word, c.taken ? c.word : "before") << c.name << ": a word given up leaves the old one";
         EXPECT_EQ(echo.said, c.said) << c.name;
     }
+}
+
+// What is held is bounded: a flood that comes while the program pauses (or
+// a tone plays) keeps the first keys up to the bound and drops the rest; a
+// paste into a word read, which takes keys as fast as they come, is kept
+// whole, however long.
+TEST(InputLoop, AFloodDuringAPauseIsDroppedPastTheBoundAndAPasteIntoAWordReadIsKept) {
+    for (const bool tone : {false, true}) {
+        Program p;
+        p.keys.type(100, std::string(20'000, 'f'));
+        p.keys.type(3000, "q");
+        p.keys.end_at(5000);
+        if (tone)
+            p.loop.hold(milliseconds(2000));
+        else
+            p.loop.pause(milliseconds(2000));
+        EXPECT_EQ(p.now(), 2000);
+        EXPECT_EQ(p.loop.core().held(), InputCore::kMaxHeld);
+        std::vector<int> codes;
+        for (Wait w; (w = p.loop.look(milliseconds(10))) != Wait::End;)
+            if (w == Wait::Key) codes.push_back(p.loop.take_code());
+        std::vector<int> expected(InputCore::kMaxHeld, 'f');
+        expected.push_back('q');
+        EXPECT_EQ(codes, expected) << (tone ? "during a tone" : "during a pause");
+    }
+
+    Program p;
+    std::string paste;
+    for (int i = 0; i < 4000; ++i) paste += static_cast<char>('a' + i % 26);
+    p.keys.type(100, paste + "\r" + std::string(20'000, 'x') + "\r");
+    p.keys.end_at(5000);
+    std::string word;
+    ASSERT_TRUE(p.loop.read_word(word, nullptr));
+    EXPECT_EQ(word, paste);
+    ASSERT_TRUE(p.loop.read_word(word, nullptr));
+    EXPECT_EQ(word, std::string(console::kMaxLineBytes, 'x')) << "the line's own cap, and no key lost before it";
 }
 
 // A word read takes whole keys; a key read's pending second code stays for

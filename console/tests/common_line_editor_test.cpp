@@ -2,6 +2,7 @@
 // the echo, and the cap on what a line holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,15 @@ struct Typed {
         if (!then.empty()) type(then);
     }
 
+    // As a word read takes them: no more bytes at once than the core has
+    // room for, each key taken as it comes.
     void type(const std::string& bytes) {
-        core.arrive(bytes, now);
+        for (size_t at = 0; at < bytes.size();) {
+            const size_t n = std::min(core.room(), bytes.size() - at);
+            core.arrive(bytes.substr(at, n), now);
+            at += n;
+            while (core.key_waiting()) last = line.feed(core.take_key());
+        }
         now += std::chrono::milliseconds(100);
         core.settle(now);
         while (core.key_waiting()) last = line.feed(core.take_key());

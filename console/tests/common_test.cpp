@@ -55,6 +55,39 @@ TEST(KeyDecoder, HoldsASequenceUntilItEndsOrTheInputPauses) {
     }
 }
 
+// However long a terminal string or a control sequence runs, it gives no key
+// and the decoder holds nothing of it: a byte at a time, it counts nothing.
+TEST(KeyDecoder, StringsAndSequencesOfAnyLengthGiveNothing) {
+    struct Long {
+        const char* name;
+        std::string head;
+        std::string body;  // repeated
+        std::string tail;
+    };
+    const size_t kTimes = 10'000'000;
+    for (const Long& c : {Long{"a title of 10 MB ended by BEL", "\x1b]0;", "t", "\x07"},
+                          Long{"a DCS string of 10 MB ended by ST", "\x1bP", "q", "\x1b\\"},
+                          Long{"an APC string of 20 MB holding control bytes", "\x1b_", "\r\x7f", "\x1b\\"},
+                          Long{"a control sequence of 10 MB", "\x1b[", "9", "A"},
+                          Long{"a control sequence of 20 MB of parameters and DEL", "\x1b[", "\x7f;", "H"},
+                          Long{"an SS3 of 10 MB of control bytes", "\x1bO", "\x01", "P"}}) {
+        console::KeyDecoder d;
+        for (unsigned char b : c.head) d.feed(b);
+        for (size_t i = 0; i < kTimes; ++i)
+            for (unsigned char b : c.body) d.feed(b);
+        EXPECT_FALSE(d.has_key()) << c.name;
+        EXPECT_TRUE(d.mid_sequence()) << c.name;
+        for (unsigned char b : c.tail + "z") d.feed(b);
+        std::vector<int> codes = codes_of(d);
+        EXPECT_EQ(codes.back(), 'z') << c.name;
+        codes.pop_back();
+        // A long SS3 or CSI still ends in its final byte: a key's, when the
+        // key has one and its parameters say no more than it does.
+        if (c.tail == "P") EXPECT_EQ(codes, (std::vector<int>{0, 59})) << c.name;
+        else EXPECT_EQ(codes, std::vector<int>{}) << c.name;
+    }
+}
+
 TEST(KeyDecoder, ATypedCharacterCarriesItsTextAndOtherKeysNone) {
     struct Case {
         const char* bytes;

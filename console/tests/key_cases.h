@@ -123,6 +123,20 @@ inline const std::vector<KeyCase> kKeyCases = {
     {"Alt+Up, rxvt", "\x1b\x1b[A", {}},
     {"an unknown SS3 key", "\x1bOZ", {}},
     {"the Linux console's unknown bracket key", "\x1b[[Z", {}},
+    // Control bytes inside a sequence, as terminals parse them: Esc begins a
+    // new sequence, CAN and SUB end it with nothing, the others and DEL are
+    // no part of it and no key.
+    {"a DEL inside a CSI is no Backspace", "\x1b[1\x7f~", {224, 71}},
+    {"a control byte inside a CSI is no key", "\x1b[1;\x01" "5A", {224, 141}},
+    {"a CR inside a CSI is no Enter", "\x1b[\rB", {224, 80}},
+    {"a DEL inside an SS3", "\x1bO\x7fP", {0, 59}},
+    {"CAN ends a CSI with nothing", "\x1b[1;5\x18", {}},
+    {"SUB ends a CSI with nothing", "\x1b[\x1a", {}},
+    {"CAN ends an SS3 with nothing", "\x1bO\x18", {}},
+    {"Esc inside a CSI begins a new sequence", "\x1b[1;\x1b[B", {224, 80}},
+    {"Esc after the Linux console's bracket begins a new sequence", "\x1b[[\x1b[D", {224, 75}},
+    {"a control sequence of 200 bytes", "\x1b[" + std::string(198, '1') + "m", {}},
+    {"a key's sequence padded to 300 bytes", "\x1b[" + std::string(296, '0') + "1~", {224, 71}},
     // The strings a terminal sends (titles, colours, replies): nothing.
     {"a window title, OSC ended by BEL", "\x1b]0;title\x07", {}},
     {"a colour reply, OSC ended by ST", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
@@ -130,6 +144,8 @@ inline const std::vector<KeyCase> kKeyCases = {
     {"an APC string", "\x1b_Gi=1;OK\x1b\\", {}},
     {"a PM string", "\x1b^private\x1b\\", {}},
     {"an SOS string", "\x1bXstring\x1b\\", {}},
+    {"a window title of 300 bytes", "\x1b]2;" + std::string(300, 't') + "\x07", {}},
+    {"a string holding control bytes and DEL", "\x1b]0;a\r\x7f\x03\x18\x1a" "b\x07", {}},
 };
 
 }  // namespace key_cases

@@ -16,11 +16,14 @@
 #include "console/console.h"
 #include "console/screen_test.h"
 #include "console/script.h"
+#include "input_core.h"
 
 namespace {
 
 namespace cs = console::script;
 using Kind = cs::Event::Kind;
+using console::InputCore;
+constexpr size_t kMaxHeld = InputCore::kMaxHeld;  // the bound both back ends share
 
 std::string source_dir() {
     const std::string file = __FILE__;
@@ -223,6 +226,72 @@ TEST(script_clock, IdlesAreGapsBetweenArrivalsAndPausesAreNeverCutShort) {
         "\r{idle 200}P{idle 100}\x1b{idle 150}q");
     EXPECT_EQ(r.keys(), (std::vector<int>{13, 'P', 27, 'q'})) << "Esc and a key 150 ms apart are two keys";
     EXPECT_EQ(key_times(r), (std::vector<long long>{0, 1000, 1000, 1000}));
+}
+
+// As the terminal's: keys that come while the program waits (a pause, a
+// tone) with no room for them are dropped past the bound of keys held, so
+// that a flood stops acting soon after it stops; what comes while the
+// program takes keys waits for it.
+TEST(script_bound, AFloodDuringAPauseKeepsTheFirstKeysAndDropsTheRest) {
+    const auto refuse_each_enter = []() -> int {
+        for (;;) {
+            console::getch();
+            console::sleep_ms(2000);
+        }
+    };
+    const auto r = cs::run(refuse_each_enter, "\r{idle 10}" + std::string(20'000, '\r') + "{idle 100000}q");
+    std::vector<int> expected(1 + kMaxHeld, 13);
+    expected.push_back('q');
+    EXPECT_EQ(r.keys(), expected);
+    EXPECT_TRUE(r.end_of_input);
+
+    const auto during_tones = cs::run(
+        []() -> int {
+            console::beep(440, 500);
+            console::beep(880, 500);
+            for (;;) console::getch();
+        },
+        "{idle 100}" + std::string(100, 'a') + "{idle 500}" + std::string(100, 'b'));
+    EXPECT_EQ(during_tones.keys(), std::vector<int>(kMaxHeld, 'a')) << "the b's came when there was no room";
+}
+
+TEST(script_bound, WhatComesWhileTheProgramTakesKeysWaitsForIt) {
+    const auto r = cs::run(read_keys_forever, "{idle 10}" + std::string(5000, 'x') + "{idle 10}y");
+    std::vector<int> expected(5000, 'x');
+    expected.push_back('y');
+    EXPECT_EQ(r.keys(), expected);
+
+    std::string word;
+    for (int i = 0; i < 3000; ++i) word += static_cast<char>('a' + i % 26);
+    const auto pasted = cs::run(
+        []() -> int {
+            std::string w;
+            std::cin >> w;
+            std::cout << w.size() << ' ' << w.substr(2990);
+            console::getch();
+            return 0;
+        },
+        "{idle 10}" + word + "\r");
+    EXPECT_EQ(pasted.lines(), std::vector<std::string>{word}) << "a paste into a word read is kept whole";
+}
+
+// A script's keys at time 0 are typed in step with the program: they wait
+// for it however long it pauses (a whole game typed ahead, say); once they
+// are taken, what comes is read as the terminal reads it.
+TEST(script_bound, KeysTypedBeforeTheProgramStartsWaitForItHoweverMany) {
+    const auto r = cs::run(
+        []() -> int {
+            for (;;) {
+                console::getch();
+                console::sleep_ms(2000);
+            }
+        },
+        std::string(100, '\r') + "{idle 300000}" + std::string(100, 'x'));
+    // The x's come while the program waits for a key: it takes one and
+    // pauses, and the bound's worth of keys is what waits for it then.
+    std::vector<int> expected(100, 13);
+    expected.insert(expected.end(), 1 + kMaxHeld, 'x');
+    EXPECT_EQ(r.keys(), expected);
 }
 
 TEST(script_clock, TrailingIdleKeepsTheProgramRunningBeforeEndOfInput) {

@@ -3,6 +3,7 @@
 // editing and typed-ahead text; and the end of input.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <iostream>
 #include <thread>
 #include <vector>
@@ -116,21 +117,52 @@ TEST_F(TerminalOnPipe, AToneTakesItsTimeAndKeysTypedDuringItWait) {
     EXPECT_EQ(keys_until_timeout(t), (std::vector<int>{224, 80}));
 }
 
-// What the terminal reads and holds stays bounded, whatever comes while the
-// program does not take it: the rest waits in the terminal's own buffer.
-TEST_F(TerminalOnPipe, WhatIsReadAndHeldStaysBoundedAndNothingIsLost) {
-    std::thread typist([this] { write_all(in.w, std::string(100'000, 'w') + "!"); });
-    t.sleep(100);
-    EXPECT_LE(t.input_held(), console::InputCore::kMaxHeld);
-    size_t taken = 0;
-    int last = 0;
-    while (last != '!' && t.wait_key(2000) == Wait::Key) {
-        last = t.pop_key();
-        ++taken;
-        EXPECT_LE(t.input_held(), console::InputCore::kMaxHeld);
-    }
+// A flood that comes while the program pauses is read all the while: the
+// first keys up to the bound are kept, in order, and the rest is dropped, so
+// that the writer never waits for long (on a terminal, a Ctrl+C behind it
+// gets in). Keys typed afterwards come as usual.
+void expect_flood_dropped(Terminal& t, int fd, size_t flood_bytes) {
+    std::atomic<bool> written{false};
+    std::thread typist([&] {
+        write_all(fd, std::string(flood_bytes, 'w'));
+        written = true;
+    });
+    const auto start = Clock::now();
+    t.sleep(3000);
+    const long long slept = ms_since(start);
+    EXPECT_TRUE(written) << "the writer still waits after the pause";
     typist.join();
-    EXPECT_EQ(taken, 100'001u);
+    EXPECT_GE(slept, 3000);
+    EXPECT_EQ(t.input_held(), console::InputCore::kMaxHeld);
+    const std::vector<int> kept = keys_until_timeout(t);
+    EXPECT_EQ(kept, std::vector<int>(console::InputCore::kMaxHeld, 'w'));
+    write_all(fd, "abc");
+    EXPECT_EQ(keys_until_timeout(t), (std::vector<int>{'a', 'b', 'c'})) << "the keys after the flood";
+}
+
+TEST_F(TerminalOnPipe, AFloodDuringAPauseIsReadAndWhatPassesTheBoundIsDropped) {
+    expect_flood_dropped(t, in.w, 2'000'000);
+}
+
+// While the program takes keys, what waits is read no faster than it takes
+// them: a paste into a word read, 60 lines of 1000 letters, is kept whole.
+TEST_F(TerminalOnPipe, APasteIntoWordReadsIsKeptWhole) {
+    std::string paste;
+    for (int i = 0; i < 60; ++i) paste += std::string(999, static_cast<char>('a' + i % 26)) + "!\r";
+    std::atomic<bool> reading{true};
+    std::thread screen([&] {
+        while (reading) read_until_quiet(out.r, 10);
+    });
+    std::thread typist([&] { write_all(in.w, paste); });
+    std::vector<std::string> lines;
+    std::string line;
+    while (lines.size() < 60 && t.read_line(line)) lines.push_back(line);
+    typist.join();
+    reading = false;
+    screen.join();
+    ASSERT_EQ(lines.size(), 60u);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(lines[i], std::string(999, static_cast<char>('a' + i % 26)) + "!") << "line " << i;
 }
 
 TEST_F(TerminalOnPipe, KeysBeforeTheEndOfInputAreReadThenTheEndIsReported) {
@@ -207,6 +239,10 @@ protected:
     Pty pty;
     Terminal t;
 };
+
+TEST_F(TerminalOnPty, AFloodDuringAPauseIsReadAndWhatPassesTheBoundIsDropped) {
+    expect_flood_dropped(t, pty.master, 500'000);
+}
 
 TEST_F(TerminalOnPty, TypedAheadWordsAreEditableAndKeptForLaterReadsInRawMode) {
     const termios raw = pty.modes();

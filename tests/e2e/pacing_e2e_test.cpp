@@ -258,18 +258,31 @@ TEST(PacingKrosmadelE2E, EscTypedDuringAFightTurnsPausesClearsTheWordBeingTyped)
 // ---- terminal strings in a typed line ----
 
 struct PastedString {
-    const char* kind;
-    const char* bytes;
-    const char* payload;  // must reach neither the line nor the screen
+    std::string kind;
+    std::string bytes;
+    std::string payload;  // must reach neither the line nor the screen
 };
 
-const PastedString kPastedStrings[] = {
+std::string repeated(const std::string& text, size_t bytes) {
+    std::string out;
+    while (out.size() < bytes) out += text;
+    out.resize(bytes);
+    return out;
+}
+
+// Short strings, and strings and a control sequence longer than any buffer a
+// terminal keeps for them: whatever their length, they add nothing.
+const std::vector<PastedString> kPastedStrings = {
     {"OSC ended by BEL", "\x1b]0;PWNED\x07", "PWNED"},
     {"OSC ended by ST", "\x1b]2;PWNED\x1b\\", "PWNED"},
     {"DCS ended by ST", "\x1bP1$r0m\x1b\\", "1$r0m"},
     {"APC", "\x1b_PWNED\x1b\\", "PWNED"},
     {"PM", "\x1b^PWNED\x1b\\", "PWNED"},
     {"SOS", "\x1bXPWNED\x1b\\", "PWNED"},
+    {"a window title of 5000 bytes", "\x1b]0;" + repeated("PWNED", 5000) + "\x07", "PWNED"},
+    {"a window title of 100 KB", "\x1b]0;" + repeated("PWNED", 100'000) + "\x07", "PWNED"},
+    {"a DCS string of 100 KB", "\x1bP" + repeated("PWNED", 100'000) + "\x1b\\", "PWNED"},
+    {"a control sequence of 200 bytes", "\x1b[" + repeated("1;", 198) + "m", "1;1;1;"},
 };
 
 // "A", a pasted string, "B" and Enter in one write: the name is "AB", and
@@ -282,7 +295,7 @@ TEST(PacingKrosmadelE2E, ATerminalStringPastedIntoTheNameAddsNothingToIt) {
         s.wait_stable();
         s.send("\r\r");
         ASSERT_TRUE(s.wait_for_text("Podaj nazwe postaci")) << s.screen();
-        s.send(std::string("A") + c.bytes + "B\r");
+        s.send("A" + c.bytes + "B\r");
         ASSERT_TRUE(s.wait_for_text("wchodzi do labiryntu..")) << s.screen();
         EXPECT_EQ(s.row(1), " AB wchodzi do labiryntu..") << s.screen();
         EXPECT_EQ(written_around(s, c.payload), "") << "echoed to the terminal";
@@ -298,7 +311,7 @@ TEST(PacingVellorstrandE2E, ATerminalStringPastedIntoTheNicknameAddsNothingToIt)
         ASSERT_TRUE(s.wait_for_text("> GRAJ")) << s.screen();
         s.send("\r");
         ASSERT_TRUE(s.wait_for_text("Podaj swoj nickname:")) << s.screen();
-        s.send(std::string("A") + c.bytes + "B\r");
+        s.send("A" + c.bytes + "B\r");
         ASSERT_TRUE(s.wait_for_text("> Zatwierdz")) << s.screen();
         const auto prompt = s.find("Podaj swoj nickname:");
         ASSERT_TRUE(prompt);

@@ -335,6 +335,24 @@ void PtySession::send(std::string_view bytes) {
     }
 }
 
+size_t PtySession::send_for(std::string_view bytes, int timeout_ms) {
+    const int fd = options_.stdin_pipe ? input_ : master_;
+    const auto start = Clock::now();
+    size_t written = 0;
+    while (written < bytes.size() && fd >= 0) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n > 0) {
+            written += static_cast<size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (ms_since(start) >= timeout_ms) break;
+            pump(1);  // the terminal's buffer is full: the program may be waiting for its output to be read
+        } else {
+            break;
+        }
+    }
+    return written;
+}
+
 void PtySession::close_input() {
     int& fd = options_.stdin_pipe ? input_ : master_;
     if (fd >= 0) ::close(fd);

@@ -139,6 +139,9 @@ public:
 
     // Input: as typed on the terminal (or into the pipe).
     void send(std::string_view bytes);
+    // As send(), but gives up once timeout_ms have passed (a terminal whose
+    // buffer stays full takes nothing more); how many bytes were written.
+    size_t send_for(std::string_view bytes, int timeout_ms);
     // Ends input: closes the pipe, or hangs the terminal up.
     void close_input();
     void signal(int sig);

@@ -4,6 +4,7 @@
 // runs also catch any cell read or written outside a map's grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -27,8 +28,11 @@ class RandomPlayer : public soak::RandomKeys {
 public:
     using RandomKeys::RandomKeys;
 
+    // A token every 120 ms, as a fast typist: the console keeps at most 32
+    // keys typed ahead, and drops what comes beyond them while the game
+    // pauses, so a stream typed in bursts would mostly be dropped.
     std::string script() {
-        return stream(600, 900, [this] { return token(); });
+        return stream(600, 900, [this] { return token() + "{idle 120}"; });
     }
 
 private:
@@ -102,7 +106,14 @@ TEST_P(VellorstrandSoak, RandomKeysAndWordsAlwaysEndCleanly) {
         const Result r = soak::play(&vellorstrand_main, seed, script);
         const std::string how = ending(r);
         ASSERT_TRUE(soak::ended_cleanly(r, how, seed, script));
-        EXPECT_TRUE(soak::screens_fit(r, kLargestScreen, seed));
+        // The nickname is the player's word wherever the game shows it
+        // (Samson's lines, say): its width is his, as the echo's is.
+        std::size_t longest_word = 0;
+        for (const console::script::Event& e : r.events)
+            if (e.kind == console::script::Event::Kind::LineRead) longest_word = std::max(longest_word, e.text.size());
+        console::ScreenSize window = kLargestScreen;
+        window.columns += static_cast<int>(longest_word);
+        EXPECT_TRUE(soak::screens_fit(r, window, seed));
         ++endings[how];
         for (const Reach& reach : kReaches)
             if (reached(r, reach)) ++reaches[reach.what];

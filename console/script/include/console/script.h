@@ -17,6 +17,12 @@
 // that can never be answered ends the program with status 0 (recorded as
 // end_of_input). A word typed and ended is recorded as the terminal shows
 // it (Echo), so a screen is what a player sees.
+//
+// Keys held for the program are bounded as on the terminal (32): what arrives
+// while the program pauses (or plays a tone) with no room is dropped. The
+// bytes at time 0, though, are typed in step with the program, however many
+// (a whole game, say): they wait for it, and what arrives after them waits
+// behind them; once they are taken, the terminal's rule holds.
 #pragma once
 
 #include <cstddef>
