@@ -30,10 +30,9 @@ public:
     static constexpr Time kStringGap = std::chrono::milliseconds(250);
     // The keys held, not yet taken, are never more than this: twice the 16
     // of a PC keyboard's type-ahead buffer. No typist is that far ahead of a
-    // game (its scenarios hold 8 at most), and a flood leaves no more than
-    // this many keys to act once it has stopped. What arrives beyond it is
-    // dropped, the newest first, as a terminal's line mode drops what
-    // overflows its buffer.
+    // game, and a flood leaves no more than this many keys to act once it
+    // has stopped. What arrives beyond it is dropped, the newest first, as a
+    // terminal's line mode drops what overflows its buffer.
     static constexpr std::size_t kMaxHeld = 32;
 
     // The bytes that can arrive now without a key being dropped. Whoever
