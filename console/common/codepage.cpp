@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "screen_text.h"
+
 namespace console {
 namespace {
 
@@ -45,8 +47,6 @@ bool is_polish_pair(uint8_t lead, uint8_t trail) {
 }
 
 bool can_lead_polish(uint8_t b) { return b == 0xC3 || b == 0xC4 || b == 0xC5; }
-
-bool is_continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
 void append_utf8(char32_t c, std::string& out) {
     if (c < 0x80) {

@@ -4,6 +4,7 @@
 
 #include "codepage.h"
 #include "console/console.h"
+#include "screen_text.h"
 
 namespace console {
 namespace {
@@ -24,8 +25,6 @@ constexpr unsigned char kDel = 0x7F;
 constexpr int kNoModifier = 1;
 constexpr int kCtrl = 5;
 
-bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-bool is_final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 bool is_utf8_lead(unsigned char b) { return b >= 0xC2 && b <= 0xF4; }
 
 // The bytes after Esc that open a string: OSC, DCS, SOS, PM and APC.
@@ -168,7 +167,7 @@ void KeyDecoder::parameters(unsigned char byte) {
             ++param_count_;
     } else if (byte >= 0x20 && byte <= 0x3F) {
         unusual_ = true;  // private markers, sub-parameters, intermediates
-    } else if (is_final(byte)) {
+    } else if (is_final_byte(byte)) {
         return state_ == State::Csi ? finish_csi(byte) : finish_ss3(byte);
     } else if (byte >= 0x80) {
         // No terminal puts it in a sequence: the sequence was cut, and a

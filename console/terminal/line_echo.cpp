@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "screen_text.h"
+
 namespace console::terminal {
 namespace {
 
 constexpr long long kUnboundedWidth = 1LL << 30;
-
-bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 std::string csi(long long count, char final_byte) {
     return "\x1b[" + std::to_string(count) + final_byte;
@@ -23,14 +23,9 @@ int column_after(std::string_view output, int width) {
         const auto b = static_cast<unsigned char>(output[i]);
         if (b == 0x1b) {
             // Escape sequences: only a cursor home (CSI H) moves the cursor.
-            if (i + 1 < output.size() && output[i + 1] == '[') {
-                size_t end = i + 2;
-                while (end < output.size() && !(output[end] >= 0x40 && output[end] <= 0x7E)) ++end;
-                if (end < output.size() && output[end] == 'H') col = 0, row_full = false;
-                i = end;
-            } else {
-                ++i;
-            }
+            const size_t end = escape_end(output, i);
+            if (end > i + 2 && output[i + 1] == '[' && output[end - 1] == 'H') col = 0, row_full = false;
+            i = end - 1;
         } else if (b == '\n' || b == '\r') {
             col = 0;
             row_full = false;
