@@ -264,27 +264,27 @@ void KeyDecoder::finish_csi(unsigned char final_byte) {
     }
     // The letter keys: no first parameter, or 1 when a modifier follows.
     if (first > 1) return nothing();
+    if (modifier == kCtrl && arrow(final_byte)) return emit(2, kExtended, ctrl_arrow(arrow(final_byte)));
+    if (modifier != kNoModifier || !letter_key(final_byte)) nothing();  // focus reports, Shift+Tab, ...
+}
+
+bool KeyDecoder::letter_key(unsigned char final_byte) {
     if (const int a = arrow(final_byte)) {
-        if (modifier == kNoModifier) return emit(2, kExtended, a);
-        if (modifier == kCtrl) return emit(2, kExtended, ctrl_arrow(a));
-        return nothing();
+        emit(2, kExtended, a);
+        return true;
     }
-    if (modifier != kNoModifier) return nothing();
     switch (final_byte) {
-        case 'H': return emit(2, kExtended, kHome);
-        case 'F': return emit(2, kExtended, kEnd);
-        case 'P': case 'Q': case 'R': case 'S': return emit(2, kFunction, kF1 + (final_byte - 'P'));
-        default: return nothing();  // focus reports, Shift+Tab, ...
+        case 'H': emit(2, kExtended, kHome); return true;
+        case 'F': emit(2, kExtended, kEnd); return true;
+        case 'P': case 'Q': case 'R': case 'S': emit(2, kFunction, kF1 + (final_byte - 'P')); return true;
+        default: return false;
     }
 }
 
 void KeyDecoder::finish_ss3(unsigned char final_byte) {
     if (unusual_ || param_count_ > 0) return nothing();
-    if (const int a = arrow(final_byte)) return emit(2, kExtended, a);
+    if (letter_key(final_byte)) return;
     switch (final_byte) {
-        case 'H': return emit(2, kExtended, kHome);
-        case 'F': return emit(2, kExtended, kEnd);
-        case 'P': case 'Q': case 'R': case 'S': return emit(2, kFunction, kF1 + (final_byte - 'P'));
         // rxvt's Ctrl+arrows.
         case 'a': return emit(2, kExtended, kCtrlUp);
         case 'b': return emit(2, kExtended, kCtrlDown);

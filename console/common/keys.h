@@ -72,6 +72,10 @@ private:
     void start_utf8(unsigned char lead, bool alt);
     void finish_csi(unsigned char final_byte);
     void finish_ss3(unsigned char final_byte);
+    // The keys whose CSI (without a modifier) and SS3 end in the same
+    // letter: the arrows, Home, End, F1 to F4. False, having done nothing,
+    // for any other letter.
+    bool letter_key(unsigned char final_byte);
     // Ends the sequence in hand; a key of `count` codes when count > 0.
     void emit(int count, int first = 0, int second = 0, char32_t text = 0);
     void nothing() { state_ = State::Ground; }
