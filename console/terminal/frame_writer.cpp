@@ -30,24 +30,6 @@ const char kBeginUpdate[] = "\x1b[?2026h";
 const char kEndUpdate[] = "\x1b[?2026l";
 const char kHomeAndErase[] = "\x1b[H\x1b[2J";
 
-// Blocking, for the program's own output.
-void write_fully(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n > 0) {
-            data += n;
-            size -= static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, -1);
-        } else {
-            return;
-        }
-    }
-}
-
 bool starts_with_clear(const std::string& s) {
     // A clear is the colours, then home and erase.
     const size_t sgr_end = s.find('m');
@@ -70,10 +52,17 @@ long long monotonic_ms() {
 }
 
 bool write_until(int fd, const char* data, size_t size, long long deadline_ms) {
+    const bool bounded = deadline_ms != kNoDeadline;
+    // With a deadline the descriptor is asked first, so that no write blocks
+    // past it; without one, only after it said it would block.
+    bool ask = bounded;
     while (size > 0) {
-        const long long left = deadline_ms - monotonic_ms();
-        pollfd p{fd, POLLOUT, 0};
-        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+        if (ask) {
+            const long long left = bounded ? deadline_ms - monotonic_ms() : -1;
+            if (bounded && left <= 0) return false;
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, static_cast<int>(left)) <= 0 && bounded) return false;
+        }
         const ssize_t n = ::write(fd, data, size);
         if (n > 0) {
             data += n;
@@ -81,6 +70,7 @@ bool write_until(int fd, const char* data, size_t size, long long deadline_ms) {
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
             return false;
         }
+        ask = bounded || (n < 0 && errno != EINTR);
     }
     return true;
 }
@@ -212,13 +202,13 @@ void FrameWriter::write_frame(std::string_view bytes) {
     std::string framed;
     framed.reserve(bytes.size() + sizeof kBeginUpdate + sizeof kEndUpdate);
     framed.append(kBeginUpdate).append(bytes).append(kEndUpdate);
-    write_fully(fd_, framed.data(), framed.size());
+    write_until(fd_, framed.data(), framed.size(), kNoDeadline);
     at_line_start_ = bytes.back() == '\n';
 }
 
 void FrameWriter::write_raw(std::string_view bytes) {
     if (bytes.empty()) return;
-    write_fully(fd_, bytes.data(), bytes.size());
+    write_until(fd_, bytes.data(), bytes.size(), kNoDeadline);
     at_line_start_ = bytes.back() == '\n';
 }
 

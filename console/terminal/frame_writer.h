@@ -117,10 +117,14 @@ private:
 // Signal-safe clock, in milliseconds.
 long long monotonic_ms();
 
-// Async-signal-safe: writes what it can to fd, which does not block (or is
-// no terminal or pipe), before deadline_ms and gives up then, so that a
-// terminal nobody reads cannot hold a signal handler. True when all of it
-// was written.
+// A deadline that never comes: the program's own output waits for the
+// terminal however long it takes.
+inline constexpr long long kNoDeadline = -1;
+
+// Async-signal-safe: writes what it can to fd before deadline_ms (monotonic)
+// and gives up then, so that a terminal nobody reads cannot hold a signal
+// handler (fd does not block, or is no terminal or pipe). True when all of
+// it was written; false at the deadline or on an error.
 bool write_until(int fd, const char* data, size_t size, long long deadline_ms);
 
 }  // namespace console::terminal
