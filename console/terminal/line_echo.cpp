@@ -93,4 +93,38 @@ std::string LineEcho::finish(const LineEditor& line) {
     return out;
 }
 
+void TypedLineEcho::begin(const LineEditor& line) {
+    editing_ = &line;
+    const int columns = columns_();
+    echo_.start(column_after(out_.frame(), columns), columns);
+}
+
+void TypedLineEcho::edited(const LineEditor& line, const LineEditor::Edit& edit) {
+    held_ += echo_.update(line, edit.from);
+}
+
+void TypedLineEcho::end(const LineEditor& line, bool taken) {
+    if (taken) {
+        held_ += echo_.finish(line);
+        std::string shown;
+        for (std::size_t i = 0; i < line.size(); ++i) shown += line.cell(i);
+        out_.add_shown(shown + "\r\n");
+    }
+    show_held();
+    editing_ = nullptr;
+}
+
+void TypedLineEcho::show_held() {
+    out_.write_raw(held_);
+    held_.clear();
+}
+
+void TypedLineEcho::redraw() {
+    if (!editing_) return;
+    held_.clear();  // the line is drawn whole
+    const int columns = columns_();
+    echo_.start(column_after(out_.frame(), columns), columns);
+    out_.write_raw(echo_.redraw(*editing_));
+}
+
 }  // namespace console::terminal

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "frame_writer.h"
+#include "input_loop.h"
 #include "line_editor.h"
 
 namespace console::terminal {
@@ -39,6 +42,34 @@ private:
     long long width_ = 1;
     std::size_t shown_ = 0;  // cells shown
     std::size_t at_ = 0;     // the cursor's cell
+};
+
+// The line a word read edits, shown on the terminal as it is typed, after
+// the prompt the program wrote. What the edits write is held until the loop
+// is about to wait, so that keys typed ahead are shown in one write; a
+// finished line stays on the screen, and a repaint draws the line in
+// progress again.
+class TypedLineEcho : public WordEcho {
+public:
+    // `columns` tells the window's width (0: unknown) when a line begins and
+    // when it is drawn again.
+    TypedLineEcho(FrameWriter& out, std::function<int()> columns) : out_(out), columns_(std::move(columns)) {}
+
+    void begin(const LineEditor& line) override;
+    void edited(const LineEditor& line, const LineEditor::Edit& edit) override;
+    void end(const LineEditor& line, bool taken) override;
+    // The loop is about to wait: what the edits wrote goes out.
+    void show_held();
+    // The screen was drawn again from its last clear: the line in progress
+    // (if any) goes after it, whole.
+    void redraw();
+
+private:
+    FrameWriter& out_;
+    std::function<int()> columns_;
+    const LineEditor* editing_ = nullptr;
+    LineEcho echo_;
+    std::string held_;
 };
 
 }  // namespace console::terminal

@@ -137,10 +137,7 @@ void Terminal::repaint() {
     const bool held = modes_.is_tty() ? modes_.held() : in_foreground(out_fd_);
     if (!active_ || !out_.on_screen() || !held) return;
     out_.repaint();
-    if (!editing_) return;
-    echo_held_.clear();  // the line is drawn whole
-    echo_.start(column_after(frame(), window_.columns), window_.columns);
-    out_.write_raw(echo_.redraw(*editing_));
+    echo_.redraw();
 }
 
 Terminal::Wait Terminal::wait_key(int timeout_ms) {
@@ -160,32 +157,7 @@ bool Terminal::read_line(std::string& line) {
     line.clear();
     // A failed line read fails the stream; only a key read that can never
     // be answered ends the program.
-    return input_.read_word(line, modes_.is_tty() ? static_cast<WordEcho*>(this) : nullptr);
-}
-
-void Terminal::before_wait() {
-    out_.write_raw(echo_held_);
-    echo_held_.clear();
-}
-
-void Terminal::begin(const LineEditor& line) {
-    editing_ = &line;
-    echo_.start(column_after(frame(), window_.columns), window_.columns);
-}
-
-void Terminal::edited(const LineEditor& line, const LineEditor::Edit& edit) {
-    echo_held_ += echo_.update(line, edit.from);
-}
-
-void Terminal::end(const LineEditor& line, bool taken) {
-    if (taken) {
-        echo_held_ += echo_.finish(line);
-        std::string shown;
-        for (std::size_t i = 0; i < line.size(); ++i) shown += line.cell(i);
-        out_.add_shown(shown + "\r\n");  // the line stays on the screen
-    }
-    before_wait();
-    editing_ = nullptr;
+    return input_.read_word(line, modes_.is_tty() ? &echo_ : nullptr);
 }
 
 Terminal::Wait Terminal::wait_key_or_window_change() {

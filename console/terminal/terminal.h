@@ -34,7 +34,7 @@ private:
     std::string line_;
 };
 
-class Terminal : private Screen, private WordEcho {
+class Terminal : private Screen {
 public:
     using Wait = InputLoop::Wait;
 
@@ -117,11 +117,7 @@ public:
 private:
     // Screen.
     bool show() override { return out_.flush(); }
-    void before_wait() override;
-    // WordEcho.
-    void begin(const LineEditor& line) override;
-    void edited(const LineEditor& line, const LineEditor::Edit& edit) override;
-    void end(const LineEditor& line, bool taken) override;
+    void before_wait() override { echo_.show_held(); }
 
     // Draws the screen again when a signal asked for it.
     void woken();
@@ -136,6 +132,7 @@ private:
     InputLoop input_{source_, *this};
     LineBuffer lines_{*this};
     TonePlayer tones_;
+    TypedLineEcho echo_{out_, [this] { return window_.columns; }};
     void (*end_handler_)() = nullptr;
 
     volatile sig_atomic_t active_ = 0;
@@ -144,11 +141,6 @@ private:
     // to answer, not a repaint.
     bool window_watched_ = false;
     bool window_changed_ = false;
-
-    // The word read in progress, for its echo and a repaint.
-    const LineEditor* editing_ = nullptr;
-    LineEcho echo_;
-    std::string echo_held_;
 };
 
 }  // namespace console::terminal
