@@ -90,11 +90,12 @@ bool Terminal::in_background() const {
     return modes_.is_tty() ? !modes_.in_foreground() : out_.to_terminal() && !in_foreground(out_fd_);
 }
 
+bool Terminal::holds_terminal() const { return (!modes_.is_tty() || modes_.held()) && !in_background(); }
+
 void Terminal::leave_for_signal(bool final) {
     if (!active_) return;
     const int saved_errno = errno;
-    const bool held = modes_.is_tty() ? modes_.held() : (!out_.to_terminal() || in_foreground(out_fd_));
-    if (held && (!modes_.is_tty() || modes_.in_foreground())) {
+    if (holds_terminal()) {
         const long long deadline = monotonic_ms() + kHandlerWriteMs;
         out_.finish_for_signal(final, deadline);
         if (out_.colors_touched() && keys_fd_ >= 0)
@@ -134,8 +135,7 @@ void Terminal::woken() {
 }
 
 void Terminal::repaint() {
-    const bool held = modes_.is_tty() ? modes_.held() : in_foreground(out_fd_);
-    if (!active_ || !out_.on_screen() || !held) return;
+    if (!active_ || !out_.on_screen() || !holds_terminal()) return;
     out_.repaint();
     echo_.redraw();
 }

@@ -68,9 +68,16 @@ public:
     void leave_for_signal(bool final);
     void resume();
     void request_repaint();
-    // Another process group has the terminal (the program was continued in
-    // the background).
+    // Another job has the terminal: the one the keys come from, or the
+    // output's when they come from elsewhere (the program was continued in
+    // the background, and the shell has it, with its own modes).
     bool in_background() const;
+    // The program holds the terminal: no other job has it and, with the keys
+    // from it, the program's raw mode is in force. Only then does it draw on
+    // it or give it back; otherwise it is the shell's, as the shell left it.
+    // (Continued after a stop, the program is in the foreground before it
+    // has taken the terminal again.)
+    bool holds_terminal() const;
 
     // Output, translated from the code page and kept until the program waits.
     std::streambuf* output() { return out_.streambuf(); }

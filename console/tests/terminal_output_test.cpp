@@ -273,6 +273,30 @@ TEST_F(TerminalHeld, ATerminalThatIsNotTheControllingOneIsGivenBackOnASignalsEnd
     EXPECT_TRUE(same_modes(pty.modes(), before));
 }
 
+// Ctrl+Z gives the terminal back: until `fg` takes it again it is the
+// shell's, and a repaint asked for meanwhile draws nothing on it.
+TEST_F(TerminalHeld, AfterAStopGaveTheTerminalBackNothingIsDrawnUntilItIsTakenAgain) {
+    std::ostream os(t.output());
+    t.clear_screen();
+    os << "menu";
+    t.flush();
+    read_until_quiet(pty.master, 30);
+    const termios raw = pty.modes();
+
+    t.leave_for_signal(false);
+    EXPECT_EQ(read_until_quiet(pty.master, 30), "\x1b[?2026l\x1b[0m") << "the update ended, the colours reset";
+    EXPECT_TRUE(same_modes(pty.modes(), before));
+    t.request_repaint();
+    EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
+    EXPECT_EQ(read_until_quiet(pty.master, 30), "");
+    EXPECT_TRUE(same_modes(pty.modes(), before));
+
+    t.resume();
+    EXPECT_TRUE(same_modes(pty.modes(), raw));
+    EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
+    EXPECT_EQ(read_until_quiet(pty.master, 30), "\x1b[?2026h\x1b[0;37;40m\x1b[H\x1b[2Jmenu\x1b[?2026l");
+}
+
 // Signal handlers write through a descriptor of their own that does not
 // block; the one the program and the shell share keeps its file status.
 TEST(TerminalModes, HandlersWriteThroughADescriptorOfTheirOwn) {
