@@ -28,7 +28,7 @@ Time steady_now() {
     return std::chrono::duration_cast<Time>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-FdInput::FdInput(int fd) : fd_(fd) {
+FdInput::FdInput(int fd, std::function<Time()> clock) : fd_(fd), clock_(std::move(clock)) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
         wake_read_ = fds[0];

@@ -15,7 +15,8 @@ Time steady_now();
 
 class FdInput : public InputSource {
 public:
-    explicit FdInput(int fd);
+    // `clock` stamps what arrives, and is what waits are measured against.
+    FdInput(int fd, std::function<Time()> clock);
     ~FdInput() override;
     FdInput(const FdInput&) = delete;
     FdInput& operator=(const FdInput&) = delete;
@@ -25,7 +26,7 @@ public:
     // Async-signal-safe: has the wait in progress, or the next, return.
     void wake();
 
-    Time now() override { return steady_now(); }
+    Time now() override { return clock_(); }
     bool take_waiting(InputCore& core) override;
     void wait(InputCore& core, Time until) override;
 
@@ -46,6 +47,7 @@ private:
     void drain_wake();
 
     const int fd_;
+    const std::function<Time()> clock_;
     int wake_read_ = -1;
     int wake_write_ = -1;
     volatile sig_atomic_t woken_ = 0;

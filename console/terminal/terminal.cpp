@@ -36,7 +36,7 @@ LineBuffer::int_type LineBuffer::underflow() {
 }
 
 Terminal::Terminal(int in_fd, int out_fd)
-    : in_fd_(in_fd), out_fd_(out_fd), modes_(in_fd), out_(out_fd), source_(in_fd) {
+    : in_fd_(in_fd), out_fd_(out_fd), modes_(in_fd), out_(out_fd), source_(in_fd, steady_now) {
     source_.on_wake([this] { woken(); });
 }
 
