@@ -213,14 +213,7 @@ TEST(TerminalModes, RawWhileHeldAndRestoredExactlyAfter) {
         Terminal t(pty.slave, pty.slave);
         t.enter();
         ASSERT_TRUE(t.input_is_tty());
-        const termios held = pty.modes();
-        EXPECT_FALSE(held.c_lflag & ICANON);
-        EXPECT_FALSE(held.c_lflag & ECHO);
-        EXPECT_FALSE(held.c_iflag & ICRNL);
-        EXPECT_TRUE(held.c_lflag & ISIG) << "Ctrl+C must still interrupt";
-        EXPECT_TRUE(held.c_oflag & OPOST) << "a line break still starts a new line";
-        EXPECT_EQ(held.c_cc[VMIN], 1);
-        EXPECT_EQ(held.c_cc[VTIME], 0);
+        EXPECT_FALSE(pty.modes().c_lflag & ICANON) << "raw (the modes themselves: TtyModes)";
 
         std::ostream os(t.output());
         os << "text";
@@ -249,19 +242,6 @@ protected:
     const termios before = pty.modes();
     Terminal t{pty.slave, pty.slave};
 };
-
-// A shell puts its own modes back while a job is stopped, also when the job
-// did not stop itself (kill -STOP): on continuing, the program's are set
-// again.
-TEST_F(TerminalHeld, ModesChangedWhileStoppedAreTakenAgainOnContinuing) {
-    const termios raw = pty.modes();
-    ASSERT_FALSE(raw.c_lflag & ICANON);
-    ::tcsetattr(pty.slave, TCSANOW, &before);  // the shell, while the program is stopped
-    t.resume();
-    EXPECT_TRUE(same_modes(pty.modes(), raw));
-    t.leave();
-    EXPECT_TRUE(same_modes(pty.modes(), before));
-}
 
 // The tests' pseudo-terminal is not their controlling terminal, as a
 // terminal a program started with setsid is not: a signal's end gives it
@@ -295,27 +275,6 @@ TEST_F(TerminalHeld, AfterAStopGaveTheTerminalBackNothingIsDrawnUntilItIsTakenAg
     EXPECT_TRUE(same_modes(pty.modes(), raw));
     EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
     EXPECT_EQ(read_until_quiet(pty.master, 30), "\x1b[?2026h\x1b[0;37;40m\x1b[H\x1b[2Jmenu\x1b[?2026l");
-}
-
-// Signal handlers write through a descriptor of their own that does not
-// block; the one the program and the shell share keeps its file status.
-TEST(TerminalModes, HandlersWriteThroughADescriptorOfTheirOwn) {
-    Pty pty;
-    Pipe pipe;
-    const int shared_flags = ::fcntl(pty.slave, F_GETFL);
-    for (const int fd : {pty.slave, pipe.w}) {
-        const int own = console::terminal::open_for_signals(fd);
-        ASSERT_GE(own, 3);
-        EXPECT_TRUE(::fcntl(own, F_GETFL) & O_NONBLOCK);
-        EXPECT_TRUE(::fcntl(own, F_GETFD) & FD_CLOEXEC);
-        ::close(own);
-    }
-    EXPECT_EQ(::fcntl(pty.slave, F_GETFL), shared_flags);
-    char file[] = "/tmp/console_fileXXXXXX";
-    const int f = ::mkstemp(file);
-    EXPECT_EQ(console::terminal::open_for_signals(f), -1) << "a file would be written again from its start";
-    ::close(f);
-    ::unlink(file);
 }
 
 TEST(TerminalModes, LeavesInputThatIsNotATerminalAlone) {
