@@ -7,41 +7,12 @@
 #include <vector>
 
 #include "terminal.h"
-#include "tty_modes.h"
 #include "terminal_test_util.h"
 
 namespace {
 
 using console::terminal::Terminal;
 using namespace terminal_test;
-
-TEST(TerminalColors, MapsConsoleAttributesToAnsiSequencesWithTheirBackground) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {0x07, "\x1b[0;37;40m"},    // light grey on black: the console's own colours
-        {0x0F, "\x1b[0;97;40m"},    // bright white
-        {0x0B, "\x1b[0;96;40m"},    // bright cyan
-        {0x0E, "\x1b[0;93;40m"},    // yellow
-        {0x00, "\x1b[0;30;40m"},    // black
-        {0x01, "\x1b[0;34;40m"},    // blue
-        {0x02, "\x1b[0;32;40m"},    // green
-        {0x03, "\x1b[0;36;40m"},    // cyan
-        {0x04, "\x1b[0;31;40m"},    // red
-        {0x05, "\x1b[0;35;40m"},    // magenta
-        {0x06, "\x1b[0;33;40m"},    // brown
-        {0x08, "\x1b[0;90;40m"},    // dark grey
-        {0x09, "\x1b[0;94;40m"},    // light blue
-        {0x0A, "\x1b[0;92;40m"},    // light green
-        {0x0C, "\x1b[0;91;40m"},    // light red
-        {0x0D, "\x1b[0;95;40m"},    // light magenta
-        {0x1F, "\x1b[0;97;44m"},    // white on blue
-        {0x4E, "\x1b[0;93;41m"},    // yellow on red
-        {0x70, "\x1b[0;30;47m"},    // black on grey
-        {0x87, "\x1b[0;37;100m"},   // grey on dark grey
-        {0xF0, "\x1b[0;30;107m"},   // black on white
-    };
-    for (const auto& [attr, sgr] : cases)
-        EXPECT_EQ(console::terminal::sgr_sequence(attr), sgr) << "attribute " << attr;
-}
 
 TEST(TerminalOutput, KeepsOutputUntilTheProgramWaitsThenWritesItOnce) {
     Pipe in;
@@ -99,62 +70,6 @@ TEST(TerminalOutput, ARepaintDrawsTheKeptScreenAgainWithTheLineBeingTyped) {
 // What the program writes, as a terminal receives it: each frame inside a
 // synchronized update.
 std::string framed(const std::string& bytes) { return "\x1b[?2026h" + bytes + "\x1b[?2026l"; }
-
-TEST(TerminalOutput, AScreenClearedAndDrawnAsItStandsIsNotWrittenAgain) {
-    Pty pty;
-    Terminal t(pty.slave, pty.slave);
-    t.enter();
-    std::ostream os(t.output());
-    const auto draw = [&](bool clear, const char* text, int colour = -1) {
-        if (clear) t.clear_screen();
-        if (colour >= 0) t.set_color(colour);
-        os << text;
-        t.flush();
-        return read_until_quiet(pty.master, 30);
-    };
-    const std::string clear = "\x1b[0;37;40m\x1b[H\x1b[2J";
-    EXPECT_EQ(draw(true, "menu\n> GRAJ"), framed(clear + "menu\r\n> GRAJ"));
-    EXPECT_EQ(draw(true, "menu\n> GRAJ"), "") << "the same cleared frame again";
-    EXPECT_EQ(draw(true, "menu\n> GRAJ"), "");
-    EXPECT_EQ(draw(true, "menu\n> GRAK"), framed(clear + "menu\r\n> GRAK")) << "one byte differs: all of it";
-    EXPECT_EQ(draw(false, "menu\n> GRAK"), framed("menu\r\n> GRAK")) << "without a clear it adds to the screen";
-    EXPECT_EQ(draw(true, "menu\n> GRAK"), framed(clear + "menu\r\n> GRAK"))
-        << "the screen shows more than this frame";
-    const std::string white = "\x1b[0;97;40m";
-    EXPECT_EQ(draw(true, "menu\n> GRAK", 15), framed(clear + white + "menu\r\n> GRAK"))
-        << "the same text in another colour";
-    EXPECT_EQ(draw(true, "menu\n> GRAK", 15), "") << "again, now with that colour in force when it clears";
-    t.set_color(15);
-    EXPECT_EQ(draw(true, "menu\n> GRAK"), "") << "the colour chosen before the clear";
-
-    t.request_repaint();
-    EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
-    EXPECT_EQ(read_until_quiet(pty.master, 30), framed(clear + white + "menu\r\n> GRAK"))
-        << "a repaint draws the kept frame, though it was not written the last time";
-}
-
-// A key of two codes on a screen that draws itself again after every code:
-// both frames are made before the program waits, and only the last can be
-// seen, so only it is written; when it is the screen as it stands, nothing is.
-TEST(TerminalOutput, OfTwoFramesMadeBeforeAWaitOnlyTheLastIsWritten) {
-    Pty pty;
-    Terminal t(pty.slave, pty.slave);
-    t.enter();
-    std::ostream os(t.output());
-    const std::string clear = "\x1b[0;37;40m\x1b[H\x1b[2J";
-    const auto frames = [&](std::initializer_list<const char*> texts) {
-        for (const char* text : texts) {
-            t.clear_screen();
-            os << text;
-        }
-        t.flush();
-        return read_until_quiet(pty.master, 30);
-    };
-    EXPECT_EQ(frames({"page 1"}), framed(clear + "page 1"));
-    EXPECT_EQ(frames({"page 1", "page 2"}), framed(clear + "page 2"));
-    EXPECT_EQ(frames({"page 2", "page 2"}), "") << "both as the screen stands";
-    EXPECT_EQ(frames({"page 3", "page 2"}), "") << "the first never seen, the last as it stands";
-}
 
 // Output that goes elsewhere than a terminal: with the keys from a terminal
 // it goes on to that terminal's screen (`| cat`, `| tee log`) and gets what

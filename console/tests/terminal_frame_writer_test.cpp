@@ -1,0 +1,141 @@
+// The program's output on its way to a terminal, alone: colours, a screen
+// held until the program waits and written in one synchronized update, a
+// frame that repeats the screen not written, the kept screen drawn again,
+// and a signal's end that gets out in time whoever reads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame_writer.h"
+#include "terminal_test_util.h"
+
+namespace {
+
+using console::terminal::FrameWriter;
+using namespace terminal_test;
+using Writes = std::vector<std::string>;
+
+// A frame as a terminal's screen receives it.
+std::string framed(const std::string& bytes) { return "\x1b[?2026h" + bytes + "\x1b[?2026l"; }
+
+// A clear in the console's colours.
+const std::string kClear = "\x1b[0;37;40m\x1b[H\x1b[2J";
+
+TEST(FrameWriter, MapsConsoleAttributesToAnsiSequencesWithTheirBackground) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0x07, "\x1b[0;37;40m"},    // light grey on black: the console's own colours
+        {0x0F, "\x1b[0;97;40m"},    // bright white
+        {0x0B, "\x1b[0;96;40m"},    // bright cyan
+        {0x0E, "\x1b[0;93;40m"},    // yellow
+        {0x00, "\x1b[0;30;40m"},    // black
+        {0x01, "\x1b[0;34;40m"},    // blue
+        {0x02, "\x1b[0;32;40m"},    // green
+        {0x03, "\x1b[0;36;40m"},    // cyan
+        {0x04, "\x1b[0;31;40m"},    // red
+        {0x05, "\x1b[0;35;40m"},    // magenta
+        {0x06, "\x1b[0;33;40m"},    // brown
+        {0x08, "\x1b[0;90;40m"},    // dark grey
+        {0x09, "\x1b[0;94;40m"},    // light blue
+        {0x0A, "\x1b[0;92;40m"},    // light green
+        {0x0C, "\x1b[0;91;40m"},    // light red
+        {0x0D, "\x1b[0;95;40m"},    // light magenta
+        {0x1F, "\x1b[0;97;44m"},    // white on blue
+        {0x4E, "\x1b[0;93;41m"},    // yellow on red
+        {0x70, "\x1b[0;30;47m"},    // black on grey
+        {0x87, "\x1b[0;37;100m"},   // grey on dark grey
+        {0xF0, "\x1b[0;30;107m"},   // black on white
+    };
+    for (const auto& [attr, sgr] : cases)
+        EXPECT_EQ(console::terminal::sgr_sequence(attr), sgr) << "attribute " << attr;
+}
+
+TEST(FrameWriter, AScreenClearedAndDrawnAsItStandsIsNotWrittenAgain) {
+    WriteCounter out;
+    FrameWriter w(out.fd());
+    w.hold(true);
+    const auto draw = [&](bool clear, const char* text, int colour = -1) {
+        if (clear) w.clear_screen();
+        if (colour >= 0) w.set_color(colour);
+        w.write(text);
+        w.flush();
+        return out.writes();
+    };
+    EXPECT_EQ(draw(true, "menu\n> GRAJ"), Writes{framed(kClear + "menu\n> GRAJ")}) << "in one write";
+    EXPECT_EQ(draw(true, "menu\n> GRAJ"), Writes{}) << "the same cleared frame again";
+    EXPECT_EQ(draw(true, "menu\n> GRAJ"), Writes{});
+    EXPECT_EQ(draw(true, "menu\n> GRAK"), Writes{framed(kClear + "menu\n> GRAK")}) << "one byte differs: all of it";
+    EXPECT_EQ(draw(false, "menu\n> GRAK"), Writes{framed("menu\n> GRAK")}) << "without a clear it adds to the screen";
+    EXPECT_EQ(draw(true, "menu\n> GRAK"), Writes{framed(kClear + "menu\n> GRAK")})
+        << "the screen shows more than this frame";
+    const std::string white = "\x1b[0;97;40m";
+    EXPECT_EQ(draw(true, "menu\n> GRAK", 15), Writes{framed(kClear + white + "menu\n> GRAK")})
+        << "the same text in another colour";
+    EXPECT_EQ(draw(true, "menu\n> GRAK", 15), Writes{}) << "again, now with that colour in force when it clears";
+    w.set_color(15);
+    EXPECT_EQ(draw(true, "menu\n> GRAK"), Writes{}) << "the colour chosen before the clear";
+
+    w.repaint();
+    EXPECT_EQ(out.writes(), Writes{framed(kClear + white + "menu\n> GRAK")})
+        << "a repaint draws the kept frame, though it was not written the last time";
+}
+
+// A key of two codes on a screen that draws itself again after every code:
+// both frames are made before the program waits, and only the last can be
+// seen, so only it is written; when it is the screen as it stands, nothing is.
+TEST(FrameWriter, OfTwoFramesMadeBeforeAWaitOnlyTheLastIsWritten) {
+    WriteCounter out;
+    FrameWriter w(out.fd());
+    w.hold(true);
+    const auto frames = [&](std::initializer_list<const char*> texts) {
+        for (const char* text : texts) {
+            w.clear_screen();
+            w.write(text);
+        }
+        w.flush();
+        return out.writes();
+    };
+    EXPECT_EQ(frames({"page 1"}), Writes{framed(kClear + "page 1")});
+    EXPECT_EQ(frames({"page 1", "page 2"}), Writes{framed(kClear + "page 2")});
+    EXPECT_EQ(frames({"page 2", "page 2"}), Writes{}) << "both as the screen stands";
+    EXPECT_EQ(frames({"page 3", "page 2"}), Writes{}) << "the first never seen, the last as it stands";
+}
+
+// A signal's end on a terminal nobody reads: the held screen waits for a
+// reader no longer than the deadline allows, then what the terminal holds is
+// dropped so that the end of the update, the colours and the line get out.
+// On a terminal that is read, the held screen goes before them.
+TEST(FrameWriter, ASignalsFinishGetsItsEndOutWithinTheDeadline) {
+    for (const bool read : {true, false}) {
+        SCOPED_TRACE(read ? "a terminal that is read" : "a terminal nobody reads");
+        Pty pty;
+        termios raw = pty.modes();
+        ::cfmakeraw(&raw);
+        ::tcsetattr(pty.slave, TCSANOW, &raw);
+        FrameWriter w(pty.slave);
+        w.hold(true);
+        if (!read) {
+            const int fill = ::open(::ptsname(pty.master), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+            const std::string chunk(4096, 'f');
+            while (::write(fill, chunk.data(), chunk.size()) > 0) {}
+            ::close(fill);
+        }
+        w.clear_screen();
+        w.write(std::string(2000, 'x'));
+
+        const long long start = console::terminal::monotonic_ms();
+        w.finish_for_signal(true, start + 300);
+        const long long took = console::terminal::monotonic_ms() - start;
+        EXPECT_LT(took, 3000) << "a deadline of 300 ms";
+        const std::string got = read_until_quiet(pty.master, 50);
+        const std::string tail = "\x1b[?2026l\x1b[0m\r\n";
+        if (read) {
+            EXPECT_EQ(got, kClear + std::string(2000, 'x') + tail);
+        } else {
+            ASSERT_GE(got.size(), tail.size());
+            EXPECT_EQ(got.substr(got.size() - tail.size()), tail);
+        }
+    }
+}
+
+}  // namespace
