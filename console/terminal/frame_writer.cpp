@@ -143,13 +143,11 @@ void FrameWriter::write(std::string_view bytes) {
     if (!holding_ || record_.batch().size() > kMaxHeld) flush();
 }
 
+// The colour reaches the output when it matters: before the next text, or
+// when the program waits with it not in force. A colour chosen just before a
+// clear is not written before the clear too.
 void FrameWriter::set_color(int attr) {
     color_ = attr;
-    if (attr == pen_) return;
-    {
-        Critical c(*this);
-        put_color();
-    }
     if (!holding_) flush();
 }
 
@@ -180,10 +178,10 @@ void FrameWriter::clear_screen() {
 bool FrameWriter::flush() {
     Critical c(*this);
     translator_.finish(record_.batch());
-    if (record_.batch().empty()) return false;
     // The program's colour is in force when it waits (for a word's echo, say),
     // also after a clear with no text behind it.
     if (pen_ != color_) put_color();
+    if (record_.batch().empty()) return false;
     if (screen_ && record_.batch_repeats_screen()) {
         // The terminal already shows what this would leave.
         record_.drop();

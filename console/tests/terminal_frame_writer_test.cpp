@@ -4,6 +4,7 @@
 // and a signal's end that gets out in time whoever reads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,42 @@ TEST(FrameWriter, MapsConsoleAttributesToAnsiSequencesWithTheirBackground) {
     };
     for (const auto& [attr, sgr] : cases)
         EXPECT_EQ(console::terminal::sgr_sequence(attr), sgr) << "attribute " << attr;
+}
+
+// Output that is no screen gets every byte, so each colour written shows
+// here. A colour reaches the output before the text after it, or when the
+// program waits with it not in force (a word's echo takes it); a clear is
+// made in the console's grey on the background in force.
+TEST(FrameWriter, AColourIsWrittenBeforeTextOrWhenTheProgramWaitsWithoutIt) {
+    struct Case {
+        const char* name;
+        std::function<void(FrameWriter&)> draw;
+        Writes written;  // at the wait after it
+    };
+    const Case cases[] = {
+        {"before text", [](FrameWriter& w) { w.set_color(14), w.write("a"); }, {"\x1b[0;93;40ma"}},
+        {"at a wait with no text after it", [](FrameWriter& w) { w.set_color(14); }, {"\x1b[0;93;40m"}},
+        {"chosen and taken back before any text",
+         [](FrameWriter& w) { w.set_color(7), w.write("a"), w.set_color(14), w.set_color(7); },
+         {"\x1b[0;37;40ma"}},
+        {"chosen before a clear: once, after it",
+         [](FrameWriter& w) { w.set_color(14), w.clear_screen(), w.write("a"); },
+         {"\x1b[0;37;40m\x1b[H\x1b[2J\x1b[0;93;40ma"}},
+        {"a clear with nothing after it", [](FrameWriter& w) { w.set_color(14), w.clear_screen(); },
+         {"\x1b[0;37;40m\x1b[H\x1b[2J\x1b[0;93;40m"}},
+        {"a clear on another background",
+         [](FrameWriter& w) { w.set_color(0x1F), w.clear_screen(), w.write("a"); },
+         {"\x1b[0;37;44m\x1b[H\x1b[2J\x1b[0;97;44ma"}},
+    };
+    for (const Case& c : cases) {
+        WriteCounter out;
+        FrameWriter w(out.fd());
+        w.hold(false);
+        c.draw(w);
+        EXPECT_TRUE(out.writes().empty()) << c.name << ": nothing before the program waits";
+        w.flush();
+        EXPECT_EQ(out.writes(), c.written) << c.name;
+    }
 }
 
 TEST(FrameWriter, AScreenClearedAndDrawnAsItStandsIsNotWrittenAgain) {

@@ -28,10 +28,9 @@ TEST(TerminalOutput, KeepsOutputUntilTheProgramWaitsThenWritesItOnce) {
     EXPECT_TRUE(out.writes().empty()) << "nothing is written before the program waits";
 
     EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
-    EXPECT_EQ(out.writes(),
-              std::vector<std::string>{"┌─┐\nx\x1b[0;97;40m\x1b[0;37;40m\x1b[H\x1b[2J\x1b[0;97;40m│ gł─"})
-        << "one write, in order, translated; the clear paints the background in force, and the text after it "
-           "has its colour again";
+    EXPECT_EQ(out.writes(), std::vector<std::string>{"┌─┐\nx\x1b[0;37;40m\x1b[H\x1b[2J\x1b[0;97;40m│ gł─"})
+        << "one write, in order, translated; the clear paints the background in force, and the colour chosen "
+           "before it is written once, before the text after it";
     EXPECT_EQ(t.frame(), "\x1b[0;37;40m\x1b[H\x1b[2J\x1b[0;97;40m│ gł─") << "the screen since the clear is kept";
 
     t.wait_key(5);
