@@ -31,7 +31,10 @@ public:
     void add_shown(std::string_view bytes) { shown_ += bytes; }
     const std::string& shown() const { return shown_; }
     // A program that writes on and on without clearing: of more than `most`
-    // bytes shown, only the last lines are kept, after `restart` (a clear).
+    // bytes shown, only the end is kept, after `restart` (a clear): at most
+    // the last half and at least the last quarter, from a line's start when
+    // one falls there, otherwise cut where a glyph and an escape sequence
+    // stay whole.
     void keep_at_most(std::size_t most, std::string_view restart);
 
 private:

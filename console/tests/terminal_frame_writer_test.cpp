@@ -138,6 +138,44 @@ TEST(FrameWriter, OfTwoFramesMadeBeforeAWaitOnlyTheLastIsWritten) {
     EXPECT_EQ(frames({"page 3", "page 2"}), Writes{}) << "the first never seen, the last as it stands";
 }
 
+// Text written on and on, never cleared and never ending a line, outgrows
+// what the writer keeps of a screen (1 MiB): a repaint still draws its end,
+// the glyphs whole, not an empty screen.
+TEST(FrameWriter, ARepaintAfterEndlessTextWithoutAClearOrALineDrawsItsEnd) {
+    char path[] = "/tmp/frame_writer_outXXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ::unlink(path);
+    FrameWriter w(fd);
+    w.hold(true);
+    // Six times 192 KiB on the screen: the last write is the one that
+    // outgrows the bound.
+    const std::string chunk(64 * 1024, '\xC4');  // "─", three bytes each on the screen
+    for (int i = 0; i < 6; ++i) {
+        w.write(chunk);
+        if (i == 5) w.write("end");
+        w.flush();
+    }
+    const off_t before_repaint = ::lseek(fd, 0, SEEK_CUR);
+    w.repaint();
+    const off_t after_repaint = ::lseek(fd, 0, SEEK_CUR);
+
+    std::string repainted(static_cast<size_t>(after_repaint - before_repaint), '\0');
+    ASSERT_EQ(::pread(fd, repainted.data(), repainted.size(), before_repaint), static_cast<ssize_t>(repainted.size()));
+    ::close(fd);
+    const std::string begin = "\x1b[?2026h" + kClear;
+    const std::string end = "end\x1b[?2026l";
+    ASSERT_EQ(repainted.compare(0, begin.size(), begin), 0) << "a clear, then what was kept";
+    ASSERT_EQ(repainted.compare(repainted.size() - end.size(), end.size(), end), 0);
+    const std::string glyphs = repainted.substr(begin.size(), repainted.size() - begin.size() - end.size());
+    const size_t lines = glyphs.size() / 3;
+    EXPECT_GE(glyphs.size(), 256u * 1024) << "at least a quarter of the bound";
+    EXPECT_LE(glyphs.size(), 1024u * 1024) << "within the bound";
+    std::string whole;
+    for (size_t i = 0; i < lines; ++i) whole += "─";
+    EXPECT_EQ(glyphs, whole) << "nothing but whole glyphs";
+}
+
 // A signal's end on a terminal nobody reads: the held screen waits for a
 // reader no longer than the deadline allows, then what the terminal holds is
 // dropped so that the end of the update, the colours and the line get out.
