@@ -12,6 +12,10 @@ namespace console {
 class FrameRecord {
 public:
     static constexpr std::size_t kNoClear = std::string::npos;
+    // A screen is a few kilobytes; of a program that writes on and on
+    // without clearing, this much at the most is kept for a repaint and for
+    // telling whether a frame changes the screen.
+    static constexpr std::size_t kMostShown = 1024 * 1024;
 
     // The output written since the batch began; whoever writes appends here.
     std::string& batch() { return batch_; }

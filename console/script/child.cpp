@@ -21,9 +21,6 @@ using Kind = Event::Kind;
 // run stopped always fits.
 constexpr std::size_t kReserve = 4096;
 
-// What a screen keeps for telling whether a frame changes it.
-constexpr std::size_t kMaxFrame = 1024 * 1024;
-
 class Recorder {
 public:
     explicit Recorder(void* region)
@@ -208,7 +205,7 @@ private:
             return false;
         }
         frame_.take();
-        frame_.keep_at_most(kMaxFrame, "\x1b[clear]");
+        frame_.keep_at_most(FrameRecord::kMostShown, "\x1b[clear]");
         return true;
     }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "screen_text.h"
 #include "tty_modes.h"
 
 namespace console::terminal {
@@ -16,9 +17,6 @@ namespace {
 
 // Past this much held output a program that never waits still shows it.
 constexpr size_t kMaxHeld = 256 * 1024;
-// A screen is a few kilobytes; a program that writes on and on without
-// clearing keeps only the last part of what it wrote for a repaint.
-constexpr size_t kMaxFrame = 1024 * 1024;
 
 // The console's own colours: light grey on black.
 constexpr int kConsoleColours = 7;
@@ -32,9 +30,9 @@ const char kHomeAndErase[] = "\x1b[H\x1b[2J";
 
 bool starts_with_clear(const std::string& s) {
     // A clear is the colours, then home and erase.
-    const size_t sgr_end = s.find('m');
-    return s.rfind("\x1b[", 0) == 0 && sgr_end < 24 &&
-           s.compare(sgr_end + 1, sizeof kHomeAndErase - 1, kHomeAndErase) == 0;
+    if (s.rfind("\x1b[", 0) != 0) return false;
+    const size_t sgr_end = escape_end(s, 0);
+    return s[sgr_end - 1] == 'm' && s.compare(sgr_end, sizeof kHomeAndErase - 1, kHomeAndErase) == 0;
 }
 
 // Windows console colour numbers have blue in bit 0 and red in bit 2; ANSI
@@ -190,7 +188,7 @@ bool FrameWriter::flush() {
     // A screen gets what can be seen; anything else every byte.
     write_frame(screen_ ? record_.batch_from_last_clear() : std::string_view(record_.batch()));
     record_.take();
-    record_.keep_at_most(kMaxFrame, sgr_sequence(color_ < 0 ? kConsoleColours : color_) + kHomeAndErase);
+    record_.keep_at_most(FrameRecord::kMostShown, sgr_sequence(color_ < 0 ? kConsoleColours : color_) + kHomeAndErase);
     return true;
 }
 
