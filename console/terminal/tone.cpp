@@ -39,9 +39,11 @@ constexpr int kMinHz = 20;
 constexpr int kFadeMs = 2;
 
 // Tones handed over and not yet written: a device that plays takes them as
-// they come, so more wait only while it is being opened or is stuck, and
-// what comes past these is dropped.
-constexpr std::size_t kQueuedTones = 4;
+// they come, so more wait only while it is being opened, while the player's
+// thread is kept from running (a busy machine) or when the device is stuck;
+// what comes past these is dropped. A tune (the longest has eight tones)
+// that waited is heard whole, late rather than cut.
+constexpr std::size_t kQueuedTones = 16;
 
 // A tone that follows within this is written straight after the one before;
 // once none has come for this long, the device plays out what it holds.
@@ -174,7 +176,6 @@ struct TonePlayer::Shared {
     struct Tone {
         int hz;
         int ms;
-        Clock::time_point over;  // when its time has passed
     };
 
     explicit Shared(std::unique_ptr<SoundDevice> d) : device(std::move(d)) {}
@@ -281,8 +282,6 @@ void TonePlayer::Shared::play(std::unique_lock<std::mutex>& lock) {
         if (done()) return;
         const Tone tone = tones.front();
         tones.pop_front();
-        // Heard now, it would only lag behind the game (after a slow open).
-        if (Clock::now() >= tone.over) continue;
         lock.unlock();
         const std::vector<int16_t> samples = synthesize_tone(tone.hz, tone.ms);
         lock.lock();
@@ -329,7 +328,7 @@ void TonePlayer::start(int hz, int ms) {
         }
     }
     if (s.tones.size() >= kQueuedTones) return;
-    s.tones.push_back({hz, ms, now + std::chrono::milliseconds(ms)});
+    s.tones.push_back({hz, ms});
     s.playing = true;
     s.wake.notify_one();
 }

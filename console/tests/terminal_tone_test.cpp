@@ -72,8 +72,10 @@ TEST(ToneSynthesis, NoSamplesForNoTime) {
 }
 
 // An upper bound on a time only catches a hang: a busy machine may delay
-// the test as much as the player.
-constexpr long long kSlackMs = 2000;
+// the test as much as the player. A wait for what must come ends as soon as
+// it comes, so its bound costs nothing and is long.
+constexpr long long kSlackMs = 5000;
+constexpr int kMustComeMs = 10000;
 
 struct Tone {
     int hz;
@@ -198,7 +200,7 @@ private:
 TEST(TonePlayer, WithoutADeviceATonesIsASilentWaitOfItsLength) {
     TonePlayer player(alsa_device("no_such_sound_device"));
     for (int ms : {150, 40}) expect_tone_takes_its_length(player, {440, ms});
-    EXPECT_TRUE(wait_until([&] { return player.state() == TonePlayer::State::Unavailable; }, 3000))
+    EXPECT_TRUE(wait_until([&] { return player.state() == TonePlayer::State::Unavailable; }, kMustComeMs))
         << "a missing device is found out, not waited for";
     expect_tone_takes_its_length(player, {440, 60});
 }
@@ -229,8 +231,8 @@ TEST(TonePlayer, ADeviceThatPlaysTakesTonesBackToBackAndIsKept) {
     EXPECT_LT(took, 3200 + 8 * kToneMarginMs + kSlackMs);
 
     // Six tones of 200 ms and two of 1000 ms, 44100 samples a second.
-    EXPECT_TRUE(log->wait_for(3000, [&] { return log->samples >= 141120; })) << "tones were dropped";
-    EXPECT_TRUE(log->wait_for(3000, [&] { return log->drains >= 1; })) << "played out once no tone followed";
+    EXPECT_TRUE(log->wait_for(kMustComeMs, [&] { return log->samples >= 141120; })) << "tones were dropped";
+    EXPECT_TRUE(log->wait_for(kMustComeMs, [&] { return log->drains >= 1; })) << "played out once no tone followed";
     EXPECT_EQ(player.state(), TonePlayer::State::Open);
     const std::lock_guard<std::mutex> lock(log->mutex);
     EXPECT_EQ(log->samples, 141120);
@@ -255,7 +257,7 @@ TEST(TonePlayer, TheLastToneIsPlayedOutBeforeTheProgramEndsWithinItsBound) {
     auto stuck = std::make_shared<DeviceLog>(DeviceLog::Kind::WriteBlocks);
     auto stuck_player = std::make_unique<TonePlayer>(std::make_unique<StandInDevice>(stuck));
     stuck_player->start(440, 300);
-    ASSERT_TRUE(stuck->wait_for(3000, [&] { return stuck->stuck; }));
+    ASSERT_TRUE(stuck->wait_for(kMustComeMs, [&] { return stuck->stuck; }));
     const auto start = Clock::now();
     stuck_player->play_out(kToneMarginMs);
     EXPECT_LT(ms_since(start), kToneMarginMs + kSlackMs) << "held by the device";
@@ -284,8 +286,8 @@ TEST(TonePlayer, ADeviceThatNeverComesBackHoldsNoToneAndIsGivenUp) {
         auto log = std::make_shared<DeviceLog>(c.kind);
         auto player = std::make_unique<TonePlayer>(std::make_unique<StandInDevice>(log));
         for (const Tone tone : kJingle) expect_tone_takes_its_length(*player, tone);
-        ASSERT_TRUE(log->wait_for(1000, [&] { return log->stuck; })) << "the device was reached";
-        ASSERT_TRUE(wait_until([&] { return player->state() == TonePlayer::State::GivenUp; }, 10000));
+        ASSERT_TRUE(log->wait_for(kMustComeMs, [&] { return log->stuck; })) << "the device was reached";
+        ASSERT_TRUE(wait_until([&] { return player->state() == TonePlayer::State::GivenUp; }, kMustComeMs));
         for (const Tone tone : {Tone{440, 150}, Tone{880, 40}, Tone{600, 300}})
             expect_tone_takes_its_length(*player, tone);
 
@@ -294,7 +296,7 @@ TEST(TonePlayer, ADeviceThatNeverComesBackHoldsNoToneAndIsGivenUp) {
         EXPECT_LT(ms_since(start), kToneMarginMs + kSlackMs) << "the player was let go";
 
         log->release();
-        ASSERT_TRUE(log->wait_for(5000, [&] { return log->closes == 1; })) << "closed once its call came back";
+        ASSERT_TRUE(log->wait_for(kMustComeMs, [&] { return log->closes == 1; })) << "closed once its call came back";
         const std::lock_guard<std::mutex> lock(log->mutex);
         EXPECT_EQ(log->opens, 1);
         EXPECT_EQ(log->writes, c.writes);
@@ -326,7 +328,7 @@ TEST(TonePlayer, ThePlayersThreadTakesNoSignalButTheFaults) {
         for (int sig : blocked) EXPECT_EQ(sigismember(&after, sig), c.block_all ? 1 : 0) << "caller, " << strsignal(sig);
         for (int sig : faults) EXPECT_EQ(sigismember(&after, sig), c.block_all ? 1 : 0) << "caller, " << strsignal(sig);
 
-        ASSERT_TRUE(log->wait_for(3000, [&] { return log->writes >= 1; }));
+        ASSERT_TRUE(log->wait_for(kMustComeMs, [&] { return log->writes >= 1; }));
         const std::lock_guard<std::mutex> lock(log->mutex);
         ASSERT_GE(log->masks.size(), 2u) << "an open and a write";
         for (std::size_t i = 0; i < log->masks.size(); ++i) {
