@@ -7,6 +7,8 @@
 // far from the input's own gaps (25 ms after an Esc, 250 ms in a terminal
 // string), so that a longer one means the same; how pieces a few
 // milliseconds apart are judged is the input core's, tested on given times.
+// A script that begins with the probe's sleep (s) has every piece but the
+// last read while the sleep lasts, as the scripted console reads them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -92,6 +94,8 @@ TEST(TwinE2E, TheSameKeysGiveTheSameKeysWordsAndScreensOnBothConsoles) {
         e2e::PtySession s({PROBE_BIN});
         ASSERT_TRUE(s.wait_for_text(" redraws: 1 ")) << s.screen();
         const auto pieces = pieces_of(c.script);
+        const bool sleeps_first = c.script[0] == 's';
+        const auto started = std::chrono::steady_clock::now();  // the sleep ends no sooner than kSleepMs after
         for (size_t i = 0; i < pieces.size(); ++i) {
             const auto& [gap, bytes] = pieces[i];
             keep_showing(s, gap);
@@ -99,6 +103,11 @@ TEST(TwinE2E, TheSameKeysGiveTheSameKeysWordsAndScreensOnBothConsoles) {
                 s.send(bytes);  // the probe ends on it
             } else if (!bytes.empty()) {
                 ASSERT_TRUE(s.send_and_wait_read(bytes)) << "piece " << i << " was not read\n" << s.screen();
+                const auto read_by = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - started).count();
+                if (sleeps_first) {
+                    ASSERT_LT(read_by, kSleepMs) << "piece " << i << " was not read while the probe slept";
+                }
             }
         }
         ASSERT_TRUE(s.wait_exit(10000)) << s.screen();
