@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -168,12 +169,12 @@ std::string frame_since(const PtySession& s, size_t from, size_t n) {
 
 // The bandits' camp takes one key per pass, and a warrior's pass lasts at
 // least 200 ms (100 ms before the key is looked for, 100 ms after), the
-// move a key makes shown by the next pass, after that second 100 ms. Twelve
-// Downs and Ups typed in one write move the fight menu's cursor twelve
-// times, one frame each, and no further: move k is shown no earlier than
+// move a key makes shown by the next pass, after that second 100 ms. 24
+// Downs and Ups typed in one write move the fight menu's cursor 24 times,
+// one frame each, and no further: move k is shown no earlier than
 // 100 + 200 (k - 1) ms after the keys were written, whenever the pass that
-// took the first of them came. A pass cut short by a few tens of
-// milliseconds falls below that by the twelfth move.
+// took the first of them came (up to about 200 ms later). Passes cut short
+// by 10 ms fall below that by the last move.
 TEST(PacingVellorstrandE2E, TheBanditCampTakesKeysTypedAheadOnePassApart) {
     PtySession s({VELLORSTRAND_BIN});
     new_hero(s, "P\r");
@@ -183,13 +184,13 @@ TEST(PacingVellorstrandE2E, TheBanditCampTakesKeysTypedAheadOnePassApart) {
     ASSERT_TRUE(s.find("PK: ")) << "a warrior's fight screen\n" << s.screen();
     s.wait_stable(300);
 
-    const std::string keys = "PPPPHHHPPHHP";
+    const std::string keys = "PPPPHHHH" "PPPPHHHH" "PPPPHHHP";
+    const char* const row_names[] = {"", "Zwykly atak", "Skorzany pancerz", "Atak oburacz",
+                                     "Uzyj misktury leczenia", "Uzyj misktury skupienia"};
     // The row the cursor is on after each key.
-    const char* const rows[] = {"Skorzany pancerz", "Atak oburacz",        "Uzyj misktury leczenia",
-                                "Uzyj misktury skupienia", "Uzyj misktury leczenia", "Atak oburacz",
-                                "Skorzany pancerz", "Atak oburacz",        "Uzyj misktury leczenia",
-                                "Atak oburacz",     "Skorzany pancerz",    "Atak oburacz"};
+    const int rows[] = {2, 3, 4, 5, 4, 3, 2, 1, 2, 3, 4, 5, 4, 3, 2, 1, 2, 3, 4, 5, 4, 3, 2, 3};
     const size_t moves = keys.size();
+    ASSERT_EQ(std::size(rows), moves);
     const size_t from = s.raw_output().size();
     std::vector<Clock::time_point> shown;  // when each frame was seen whole
     const auto typed = Clock::now();
@@ -204,8 +205,8 @@ TEST(PacingVellorstrandE2E, TheBanditCampTakesKeysTypedAheadOnePassApart) {
     std::vector<double> at;
     for (size_t k = 0; k < moves; ++k) {
         at.push_back(ms_between(typed, shown[k]));
-        EXPECT_NE(frame_since(s, from, k).find(std::string("> ") + rows[k]), std::string::npos)
-            << "frame " << k + 1 << " shows the cursor on " << rows[k];
+        EXPECT_NE(frame_since(s, from, k).find(std::string("> ") + row_names[rows[k]]), std::string::npos)
+            << "frame " << k + 1 << " shows the cursor on " << row_names[rows[k]];
         EXPECT_GE(at[k], 100 + 200.0 * static_cast<double>(k)) << "move " << k + 1 << " came too soon: a pause was cut short";
     }
     std::cout << "[ timing   ] bandit camp: the cursor moved at";
@@ -215,7 +216,7 @@ TEST(PacingVellorstrandE2E, TheBanditCampTakesKeysTypedAheadOnePassApart) {
 
     s.wait_stable(600);
     EXPECT_EQ(frames_since(s, from), moves) << "one frame a key, and none after";
-    EXPECT_TRUE(s.find(std::string("> ") + rows[moves - 1])) << s.screen();
+    EXPECT_TRUE(s.find(std::string("> ") + row_names[rows[moves - 1]])) << s.screen();
     EXPECT_FALSE(s.find("Zadales")) << "no blow was played\n" << s.screen();
 }
 
@@ -282,7 +283,7 @@ TEST(PacingKrosmadelE2E, EscTypedDuringAFightTurnsPausesClearsTheWordBeingTyped)
         pause_typing(s, 50);
     }
     s.send(keys::kEnter);
-    ASSERT_LT(ms_between(enter, Clock::now()), 2000) << "the keys came too late to be typed during the turn's pauses";
+    ASSERT_LT(ms_between(enter, Clock::now()), 2000) << "the keys were not read while the turn's pauses lasted";
 
     // The first turn is played out, its pauses whole, before the word read
     // takes what was typed.
