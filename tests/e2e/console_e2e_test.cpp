@@ -257,8 +257,8 @@ std::unique_ptr<PtySession> stopped_probe() {
     options.job_control = true;
     auto s = start_probe(options);
     s->send(keys::kCtrlZ);
-    EXPECT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, kHangMs)) << "state " << s->state();
-    s->wait_stable(50);
+    EXPECT_TRUE(s->wait_for([&] { return s->state() == 'T' && s->shell_holds_terminal(); }, kHangMs))
+        << "state " << s->state();
     return s;
 }
 
@@ -296,7 +296,7 @@ TEST(ConsoleE2E, AStopFromElsewhereThenFgTakesTheTerminalAgainAndRedraws) {
     auto s = start_probe(options);
     s->stop_job();
     ASSERT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, kHangMs)) << "state " << s->state();
-    ASSERT_TRUE(s->wait_for([&] { return e2e::same_modes(s->modes(), s->initial_modes()); }, kHangMs))
+    ASSERT_TRUE(s->wait_for([&] { return s->shell_holds_terminal(); }, kHangMs))
         << "the shell's modes: " << e2e::describe_modes(s->modes());
     s->show("\x1b[H\x1b[2J$ fg");
     s->foreground_job();
@@ -425,7 +425,7 @@ TEST(ConsoleE2E, AStopThatComesWhileAStopIsHandledStopsTheProgramOnce) {
                 auto s = start_probe(options);
                 how.send(*s);
                 ASSERT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, kHangMs)) << "state " << s->state();
-                ASSERT_TRUE(s->wait_for([&] { return e2e::same_modes(s->modes(), s->initial_modes()); }, kHangMs))
+                ASSERT_TRUE(s->wait_for([&] { return s->shell_holds_terminal(); }, kHangMs))
                     << "the shell holds the terminal";
                 if (killed) {
                     s->kill_job(SIGTERM);

@@ -240,7 +240,8 @@ TEST(KrosmadelE2E, ThroughAPipeToTheTerminalOfItsKeysTheGameDrawsAsOnThatTermina
         {"Ctrl+Z, then fg",
          [](PtySession& s) {
              s.send(keys::kCtrlZ);
-             EXPECT_TRUE(s.wait_for([&] { return s.state() == 'T'; }, 2000)) << "state " << s.state();
+             EXPECT_TRUE(s.wait_for([&] { return s.state() == 'T' && s.shell_holds_terminal(); }, 5000))
+                 << "state " << s.state();
              s.show("\x1b[H\x1b[2J$ fg");  // the shell's own screen while the game is stopped
              s.foreground_job();
          }},

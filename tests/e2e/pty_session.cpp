@@ -415,6 +415,10 @@ void PtySession::background_job() { ::kill(child_, SIGUSR2); }
 
 void PtySession::stop_job() { ::killpg(program_, SIGSTOP); }
 
+bool PtySession::shell_holds_terminal() const {
+    return master_ >= 0 && ::tcgetpgrp(master_) != program_ && same_modes(modes(), initial_);
+}
+
 void PtySession::kill_job(int sig) {
     ::killpg(program_, sig);
     ::killpg(program_, SIGCONT);

@@ -166,6 +166,10 @@ public:
     void background_job();
     void kill_job(int sig);
     void stop_job();
+    // With job_control, once the program has stopped: the shell has taken
+    // the terminal back, its process group in the foreground and its modes
+    // (those found before the program started) in force.
+    bool shell_holds_terminal() const;
 
     // Output. pump() feeds the emulator what arrives within timeout_ms and
     // tells whether anything did; the waits pump until their condition holds.

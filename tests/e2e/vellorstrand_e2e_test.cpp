@@ -190,7 +190,8 @@ TEST(VellorstrandE2E, TheSizeNoticeIsDrawnAgainAfterCtrlZAndFg) {
     PtySession s({VELLORSTRAND_BIN}, small);
     ASSERT_TRUE(s.wait_for_text("Okno terminala jest za male: potrzeba 108x42, jest 80x24.")) << s.screen();
     s.send(keys::kCtrlZ);
-    ASSERT_TRUE(s.wait_for([&] { return s.state() == 'T'; }, kHangMs)) << "state " << s.state();
+    ASSERT_TRUE(s.wait_for([&] { return s.state() == 'T' && s.shell_holds_terminal(); }, kHangMs))
+        << "state " << s.state();
     s.show("\x1b[H\x1b[2J$ fg");
     s.foreground_job();
     ASSERT_TRUE(s.wait_for_text("Okno terminala jest za male: potrzeba 108x42, jest 80x24.")) << s.screen();
