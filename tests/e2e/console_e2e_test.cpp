@@ -266,7 +266,8 @@ TEST(ConsoleE2E, CtrlZStopsWithTheTerminalGivenBackAndFgTakesItAgainAndRedraws) 
     auto s = stopped_probe();
     ASSERT_EQ(s->state(), 'T');
     EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << e2e::describe_modes(s->modes());
-    EXPECT_TRUE(s->pen_foreground().is_default());
+    EXPECT_TRUE(s->wait_for([&] { return s->pen_foreground().is_default(); }, kHangMs))
+        << "the colours reset before the stop: " << s->pen_foreground().describe();
 
     s->show("\x1b[H\x1b[2J$ fg");  // the shell's own screen while the program is stopped
     s->foreground_job();
