@@ -508,7 +508,7 @@ TEST(script_run, CrashIsReportedWithEverythingBeforeIt) {
         },
         "");
     EXPECT_EQ(faulted.screen(), "before");
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     // The sanitizer reports the fault and exits with an error status.
     EXPECT_TRUE(faulted.exited);
     EXPECT_NE(faulted.status, 0);

@@ -80,6 +80,7 @@ TEST_F(TerminalOnPipe, KeyTestWaitsBrieflyAndAnswersWhenAKeyArrives) {
     const long long answered = ms_since(start);
     typist.join();
     EXPECT_GE(answered, 50);
+    EXPECT_LT(answered, 5000) << "the look ended at the key, not at its time";
     EXPECT_EQ(t.pop_key(), 'k');
 
     write_all(in.w, "xy");
@@ -90,18 +91,28 @@ TEST_F(TerminalOnPipe, KeyTestWaitsBrieflyAndAnswersWhenAKeyArrives) {
 }
 
 // The terminal is read during a pause: keys typed then are read afterwards,
-// by when they came, and the pause lasts its time.
+// by when they came, and the pause lasts its time. Each key is typed once
+// the pause has read the one before, so that an Esc and a key typed 150 ms
+// after it arrive apart however late either thread runs; the pause is long,
+// so that the reads are seen while it lasts.
 TEST_F(TerminalOnPipe, KeysTypedDuringAPauseWaitAndAreReadByWhenTheyCame) {
+    const pid_t sleeper = thread_id();
+    std::atomic<bool> pause_over{false};
+    bool read_in_pause[2] = {false, false};
     const auto start = Clock::now();
-    std::thread typist([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::thread typist([&] {
         write_all(in.w, "\x1b");
+        read_in_pause[0] = wait_read(in.r, sleeper) && !pause_over;
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         write_all(in.w, "P");
+        read_in_pause[1] = wait_read(in.r, sleeper) && !pause_over;
     });
-    t.sleep(400);
-    EXPECT_GE(ms_since(start), 400) << "the keys did not cut the pause short";
+    t.sleep(3000);
+    pause_over = true;
+    EXPECT_GE(ms_since(start), 3000) << "the keys did not cut the pause short";
     typist.join();
+    EXPECT_TRUE(read_in_pause[0]) << "the Esc was read during the pause";
+    EXPECT_TRUE(read_in_pause[1]) << "the P was read during the pause";
     EXPECT_EQ(keys_until_timeout(t), (std::vector<int>{27, 'P'})) << "Esc and a key 150 ms later are two keys";
 }
 
@@ -251,7 +262,7 @@ TEST_F(TerminalOnPty, TypedAheadWordsAreEditableAndKeptForLaterReadsInRawMode) {
     std::string first, second;
     cin >> first;
     EXPECT_EQ(first, "bob");
-    EXPECT_NE(read_until_quiet(pty.master, 50).find("bob al"), std::string::npos) << "echoed";
+    EXPECT_NE(read_until_containing(pty.master, "bob al").find("bob al"), std::string::npos) << "echoed";
     ASSERT_EQ(t.wait_key(2000), Wait::Key);
     EXPECT_EQ(t.pop_key(), 'q');
     cin >> second;
@@ -280,7 +291,7 @@ TEST_F(TerminalOnPty, CtrlDOnAnEmptyLineGivesUpTheLineButKeysStillCome) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(ends_seen, 0);
     pty.type("x");
-    ASSERT_EQ(t.wait_key(1000), Wait::Key);
+    ASSERT_EQ(t.wait_key(5000), Wait::Key);
     EXPECT_EQ(t.pop_key(), 'x');
 
     pty.type("y\x04z\r");

@@ -1,6 +1,8 @@
 // The terminal back end's output: colours, buffering until the program waits,
 // and the terminal handed back as it was found.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <iostream>
 #include <thread>
@@ -37,6 +39,11 @@ TEST(TerminalOutput, KeepsOutputUntilTheProgramWaitsThenWritesItOnce) {
     EXPECT_TRUE(out.writes().empty()) << "a wait with nothing pending writes nothing";
 }
 
+// The terminal a signal handler asks to draw its screen again, as the
+// console's handler of a resize does.
+Terminal* terminal_to_repaint = nullptr;
+void repaint_on_signal(int) { terminal_to_repaint->request_repaint(); }
+
 TEST(TerminalOutput, ARepaintDrawsTheKeptScreenAgainWithTheLineBeingTyped) {
     Pty pty;
     Terminal t(pty.slave, pty.slave);
@@ -47,21 +54,38 @@ TEST(TerminalOutput, ARepaintDrawsTheKeptScreenAgainWithTheLineBeingTyped) {
     os << "top\nname? ";
     t.request_repaint();
     EXPECT_EQ(t.wait_key(5), Terminal::Wait::Timeout);
-    EXPECT_EQ(read_until_quiet(pty.master, 50),
-              "\x1b[?2026h\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? \x1b[?2026l"
-              "\x1b[?2026h\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? \x1b[?2026l")
+    const std::string twice =
+        "\x1b[?2026h\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? \x1b[?2026l"
+        "\x1b[?2026h\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? \x1b[?2026l";
+    EXPECT_EQ(read_until_ending(pty.master, twice), twice)
         << "drawn once from the clear (what the clear wiped before anyone saw it is not written), then "
            "again, each in one update";
 
-    pty.type("ab");
-    std::string line;
-    std::thread reader([&] { t.read_line(line); });
-    EXPECT_EQ(read_until_ending(pty.master, "ab"), "ab");
-    t.request_repaint();
+    // During a word read the repaint is asked for as in the program: by a
+    // signal handled on the thread that reads. The other side of the
+    // terminal sends it once the typed text is echoed.
+    terminal_to_repaint = &t;
+    struct sigaction on_signal {}, before {};
+    on_signal.sa_handler = repaint_on_signal;
+    sigemptyset(&on_signal.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &on_signal, &before), 0);
+    const pthread_t reader = pthread_self();
     const std::string repainted = "\x1b[?2026h\x1b[0;37;40m\x1b[H\x1b[2Jtop\r\nname? \x1b[?2026lab";
-    EXPECT_EQ(read_until_ending(pty.master, repainted), repainted);
-    pty.type("\r");
-    reader.join();
+    std::string echoed, shown_again;
+    pty.type("ab");
+    std::thread terminal_side([&] {
+        echoed = read_until_ending(pty.master, "ab");
+        pthread_kill(reader, SIGUSR1);
+        shown_again = read_until_ending(pty.master, repainted);
+        pty.type("\r");
+    });
+    std::string line;
+    const bool read = t.read_line(line);
+    terminal_side.join();
+    sigaction(SIGUSR1, &before, nullptr);
+    EXPECT_EQ(echoed, "ab");
+    EXPECT_EQ(shown_again, repainted);
+    EXPECT_TRUE(read);
     EXPECT_EQ(line, "ab");
     EXPECT_EQ(t.frame(), "\x1b[0;37;40m\x1b[H\x1b[2Jtop\nname? ab\r\n") << "the typed line stays on the screen";
 }

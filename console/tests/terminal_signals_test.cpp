@@ -37,6 +37,11 @@ TEST(TerminalSignals, ASignalThatEndsTheProgramWaitsForTheHandlerRunning) {
         std::fflush(nullptr);
         const pid_t pid = ::fork();
         if (pid == 0) {
+            // As a program started in the foreground has them: run in the
+            // background of a shell without job control, the tests start with
+            // SIGINT ignored, and the console leaves an ignored signal be.
+            ::signal(c.first, SIG_DFL);
+            ::signal(c.second, SIG_DFL);
             Pty pty;
             Terminal t(pty.slave, pty.slave);
             console::terminal::handle_signals(t);

@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,7 +13,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -56,6 +60,42 @@ inline std::string read_until_ending(int fd, std::string_view expected, int time
     };
     while (!done() && ms_since(start) < timeout_ms) out += read_until_quiet(fd, 10);
     return out + read_until_quiet(fd, 20);
+}
+
+// What arrives on fd from another thread, or through a pseudo-terminal
+// (which hands it over a moment later): everything until it holds `text`
+// (or timeout_ms pass).
+inline std::string read_until_containing(int fd, std::string_view text, int timeout_ms = 5000) {
+    std::string out;
+    const auto start = Clock::now();
+    while (out.find(text) == std::string::npos && ms_since(start) < timeout_ms) out += read_until_quiet(fd, 10);
+    return out;
+}
+
+// The calling thread's id, for thread_asleep().
+inline pid_t thread_id() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
+
+// Whether a thread of this process is blocked, waiting for something.
+inline bool thread_asleep(pid_t tid) {
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/stat");
+    const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const size_t end_of_name = stat.rfind(')');
+    return end_of_name != std::string::npos && end_of_name + 2 < stat.size() && stat[end_of_name + 2] == 'S';
+}
+
+// Waits until the pipe whose read end is fd holds nothing and the thread
+// `reader` is asleep again: it has read what was written, and stamped it
+// before it went to sleep, so that what is written next arrives, by its
+// stamps, at least as long after as the writer lets pass. False when that
+// did not happen within timeout_ms.
+inline bool wait_read(int fd, pid_t reader, int timeout_ms = 5000) {
+    const auto start = Clock::now();
+    while (ms_since(start) < timeout_ms) {
+        int waiting = 0;
+        if (::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0 && thread_asleep(reader)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 inline bool readable(int fd, int wait_ms = 0) {

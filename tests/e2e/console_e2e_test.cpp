@@ -8,12 +8,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include "probe.h"
 #include "pty_session.h"
 
 namespace {
@@ -23,6 +23,10 @@ using e2e::PtySession;
 using e2e::SessionOptions;
 namespace keys = e2e::keys;
 using Clock = std::chrono::steady_clock;
+
+// An upper bound on a time is there to catch a hang, and gives this much
+// slack: a busy machine may hold back the program and the test alike.
+constexpr int kHangMs = 5000;
 
 long long ms_since(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -48,7 +52,7 @@ std::string keys_row(const PtySession& s) {
     return r;
 }
 
-bool keys_end_with(PtySession& s, const std::string& codes, int timeout_ms = 2000) {
+bool keys_end_with(PtySession& s, const std::string& codes, int timeout_ms = kHangMs) {
     return s.wait_for(
         [&] {
             const std::string k = keys_row(s);
@@ -147,7 +151,7 @@ TEST(ConsoleE2E, KeysArriveAsTheirCodes) {
 TEST(ConsoleE2E, EnterEndsWithStatusZeroAndTheTerminalAsFound) {
     auto s = start_probe();
     s->send(keys::kEnter);
-    ASSERT_TRUE(s->wait_exit(2000));
+    ASSERT_TRUE(s->wait_exit(kHangMs));
     EXPECT_TRUE(s->exit_status().exited);
     EXPECT_EQ(s->exit_status().code, 0);
     expect_terminal_as_found(*s);
@@ -157,7 +161,7 @@ TEST(ConsoleE2E, EnterEndsWithStatusZeroAndTheTerminalAsFound) {
 TEST(ConsoleE2E, ExitFromInsideTheProgramRestoresTheTerminal) {
     auto s = start_probe();
     s->send("e");
-    ASSERT_TRUE(s->wait_exit(2000));
+    ASSERT_TRUE(s->wait_exit(kHangMs));
     EXPECT_EQ(s->exit_status().code, 3);
     EXPECT_TRUE(s->find("bye")) << "pending output is written on the way out";
     expect_terminal_as_found(*s);
@@ -210,7 +214,7 @@ TEST(ConsoleE2E, SignalsEndTheProgramAndLeaveTheTerminalAsFound) {
             s->send(c.typed);
         else
             s->signal(c.sig);
-        ASSERT_TRUE(s->wait_exit(2000));
+        ASSERT_TRUE(s->wait_exit(kHangMs));
         EXPECT_FALSE(s->exit_status().exited);
         EXPECT_EQ(s->exit_status().signal, c.sig);
         expect_terminal_as_found(*s);
@@ -218,9 +222,9 @@ TEST(ConsoleE2E, SignalsEndTheProgramAndLeaveTheTerminalAsFound) {
 }
 
 // Nobody reads the terminal, so the program's writes block; a signal still
-// ends it within a second, with the terminal's settings restored, and what
-// the terminal finally shows ends the frame and resets the colours: what it
-// held for nobody is dropped to make room.
+// ends it, with the terminal's settings restored, and what the terminal
+// finally shows ends the frame and resets the colours: what it held for
+// nobody is dropped to make room.
 TEST(ConsoleE2E, SignalsEndTheProgramWhenTheTerminalIsNotReadAndTheTerminalGetsItsEnd) {
     const int signals[] = {SIGTERM, SIGINT,  SIGHUP, SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2,
                            SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGIO,   SIGPWR,
@@ -233,9 +237,9 @@ TEST(ConsoleE2E, SignalsEndTheProgramWhenTheTerminalIsNotReadAndTheTerminalGetsI
         ASSERT_TRUE(s->running());
         const auto start = Clock::now();
         s->signal(sig);
-        while (s->running() && ms_since(start) < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_LT(ms_since(start), 1000) << "ended within a second, without its output read";
-        ASSERT_TRUE(s->wait_exit(1000));
+        while (s->running() && ms_since(start) < kHangMs) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_FALSE(s->running()) << "ended, without its output read";
+        ASSERT_TRUE(s->wait_exit());
         EXPECT_EQ(s->exit_status().signal, sig);
         EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << e2e::describe_modes(s->modes());
         const std::string end = "\x1b[?2026l\x1b[0m\r\r\n";  // the terminal writes LF as CR LF
@@ -253,8 +257,8 @@ std::unique_ptr<PtySession> stopped_probe() {
     options.job_control = true;
     auto s = start_probe(options);
     s->send(keys::kCtrlZ);
-    EXPECT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, 2000)) << "state " << s->state();
-    s->wait_stable(50);
+    EXPECT_TRUE(s->wait_for([&] { return s->state() == 'T' && s->shell_holds_terminal(); }, kHangMs))
+        << "state " << s->state();
     return s;
 }
 
@@ -262,11 +266,12 @@ TEST(ConsoleE2E, CtrlZStopsWithTheTerminalGivenBackAndFgTakesItAgainAndRedraws) 
     auto s = stopped_probe();
     ASSERT_EQ(s->state(), 'T');
     EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << e2e::describe_modes(s->modes());
-    EXPECT_TRUE(s->pen_foreground().is_default());
+    EXPECT_TRUE(s->wait_for([&] { return s->pen_foreground().is_default(); }, kHangMs))
+        << "the colours reset before the stop: " << s->pen_foreground().describe();
 
     s->show("\x1b[H\x1b[2J$ fg");  // the shell's own screen while the program is stopped
     s->foreground_job();
-    ASSERT_TRUE(s->wait_for([&] { return !(s->modes().c_lflag & ICANON); }, 2000)) << "raw again";
+    ASSERT_TRUE(s->wait_for([&] { return !(s->modes().c_lflag & ICANON); }, kHangMs)) << "raw again";
     EXPECT_FALSE(s->modes().c_lflag & ECHO);
     ASSERT_TRUE(s->wait_for_text(" PROBE ")) << "drawn again at once\n" << s->screen();
     s->wait_stable(50);
@@ -277,7 +282,7 @@ TEST(ConsoleE2E, CtrlZStopsWithTheTerminalGivenBackAndFgTakesItAgainAndRedraws) 
     s->send("a");
     EXPECT_TRUE(keys_end_with(*s, "97"));
     s->send(keys::kEnter);
-    ASSERT_TRUE(s->wait_exit(2000));
+    ASSERT_TRUE(s->wait_exit(kHangMs));
     EXPECT_EQ(s->exit_status().code, 0);
     expect_terminal_as_found(*s);
 }
@@ -291,17 +296,17 @@ TEST(ConsoleE2E, AStopFromElsewhereThenFgTakesTheTerminalAgainAndRedraws) {
     options.job_control = true;
     auto s = start_probe(options);
     s->stop_job();
-    ASSERT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, 2000)) << "state " << s->state();
-    ASSERT_TRUE(s->wait_for([&] { return e2e::same_modes(s->modes(), s->initial_modes()); }, 2000))
+    ASSERT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, kHangMs)) << "state " << s->state();
+    ASSERT_TRUE(s->wait_for([&] { return s->shell_holds_terminal(); }, kHangMs))
         << "the shell's modes: " << e2e::describe_modes(s->modes());
     s->show("\x1b[H\x1b[2J$ fg");
     s->foreground_job();
-    ASSERT_TRUE(s->wait_for([&] { return !(s->modes().c_lflag & ICANON); }, 2000)) << "raw again";
+    ASSERT_TRUE(s->wait_for([&] { return !(s->modes().c_lflag & ICANON); }, kHangMs)) << "raw again";
     EXPECT_FALSE(s->modes().c_lflag & ECHO);
     ASSERT_TRUE(s->wait_for_text(" PROBE ")) << "drawn again at once\n" << s->screen();
     EXPECT_FALSE(s->find("$ fg"));
     s->send(keys::kUp);
-    EXPECT_TRUE(keys_end_with(*s, "224 72", 1000)) << "the arrow whole, at once: " << keys_row(*s);
+    EXPECT_TRUE(keys_end_with(*s, "224 72")) << "the arrow whole: " << keys_row(*s);
 }
 
 // Continued in the background (`bg`), the program leaves the shell's terminal
@@ -312,12 +317,12 @@ TEST(ConsoleE2E, CtrlZThenBgThenFgDrawsTheScreenAtOnce) {
     ASSERT_EQ(s->state(), 'T');
     s->background_job();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, 2000)) << "stopped again: " << s->state();
+    EXPECT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, kHangMs)) << "stopped again: " << s->state();
     EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << e2e::describe_modes(s->modes());
     s->show("\x1b[H\x1b[2J$ bg\r\n$ fg");
     s->foreground_job();
     ASSERT_TRUE(s->wait_for_text(" PROBE ")) << "drawn again without a key\n" << s->screen();
-    ASSERT_TRUE(s->wait_for([&] { return !(s->modes().c_lflag & ICANON); }, 2000)) << "raw again";
+    ASSERT_TRUE(s->wait_for([&] { return !(s->modes().c_lflag & ICANON); }, kHangMs)) << "raw again";
     EXPECT_FALSE(s->find("$ fg")) << s->screen();
     EXPECT_TRUE(keys_row(*s).empty()) << "no key was read: " << keys_row(*s);
     s->send("a");
@@ -334,7 +339,7 @@ TEST(ConsoleE2E, ATerminalThatIsNotTheControllingOneIsRestoredToo) {
         auto s = start_probe(options);
         ASSERT_FALSE(s->modes().c_lflag & ICANON) << "the program holds it";
         s->signal(sig);
-        ASSERT_TRUE(s->wait_exit(2000));
+        ASSERT_TRUE(s->wait_exit(kHangMs));
         EXPECT_EQ(s->exit_status().signal, sig);
         expect_terminal_as_found(*s);
     }
@@ -350,10 +355,8 @@ TEST(ConsoleE2E, ClosedStandardDescriptorsEndEachGameAtOnce) {
             SessionOptions options;
             options.close_stdin = true;
             options.close_stdout = output_too;
-            const auto start = Clock::now();
             PtySession s({game}, options);
-            ASSERT_TRUE(s.wait_exit(1000));
-            EXPECT_LT(ms_since(start), 1000);
+            ASSERT_TRUE(s.wait_exit(kHangMs));
             EXPECT_TRUE(s.exit_status().exited);
             EXPECT_EQ(s.exit_status().code, 0);
             EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
@@ -368,10 +371,8 @@ TEST(ConsoleE2E, AStoppedJobKilledInTheBackgroundEnds) {
         SCOPED_TRACE(sig);
         auto s = stopped_probe();
         ASSERT_EQ(s->state(), 'T');
-        const auto start = Clock::now();
         s->kill_job(sig);
-        ASSERT_TRUE(s->wait_exit(2000)) << "state " << s->state();
-        EXPECT_LT(ms_since(start), 1000);
+        ASSERT_TRUE(s->wait_exit(kHangMs)) << "state " << s->state();
         EXPECT_EQ(s->exit_status().signal, sig);
         EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << e2e::describe_modes(s->modes());
     }
@@ -424,12 +425,12 @@ TEST(ConsoleE2E, AStopThatComesWhileAStopIsHandledStopsTheProgramOnce) {
                 options.job_control = true;
                 auto s = start_probe(options);
                 how.send(*s);
-                ASSERT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, 2000)) << "state " << s->state();
-                ASSERT_TRUE(s->wait_for([&] { return e2e::same_modes(s->modes(), s->initial_modes()); }, 2000))
+                ASSERT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, kHangMs)) << "state " << s->state();
+                ASSERT_TRUE(s->wait_for([&] { return s->shell_holds_terminal(); }, kHangMs))
                     << "the shell holds the terminal";
                 if (killed) {
                     s->kill_job(SIGTERM);
-                    ASSERT_TRUE(s->wait_exit(2000)) << "state " << s->state();
+                    ASSERT_TRUE(s->wait_exit(kHangMs)) << "state " << s->state();
                     EXPECT_EQ(s->exit_status().signal, SIGTERM);
                     EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << e2e::describe_modes(s->modes());
                     EXPECT_TRUE(s->pen_foreground().is_default()) << s->pen_foreground().describe();
@@ -467,13 +468,11 @@ TEST(ConsoleE2E, AResizedWindowIsDrawnAgainAtOnceAlsoDuringAWordRead) {
     ASSERT_TRUE(s->wait_for_text(" word: [Zoëy]")) << s->screen();
 }
 
-TEST(ConsoleE2E, ClosingTheTerminalEndsTheProgramWithinASecond) {
+TEST(ConsoleE2E, ClosingTheTerminalEndsTheProgram) {
     for (const bool poll : {false, true}) {
         auto s = start_probe({}, poll ? std::vector<std::string>{"--poll"} : std::vector<std::string>{});
-        const auto start = Clock::now();
         s->close_input();
-        EXPECT_TRUE(s->wait_exit(1000)) << (poll ? "polling" : "blocking");
-        EXPECT_LT(ms_since(start), 1000);
+        EXPECT_TRUE(s->wait_exit(kHangMs)) << (poll ? "polling" : "blocking");
     }
 }
 
@@ -486,10 +485,8 @@ TEST(ConsoleE2E, PipedInputGivesKeysWithoutTouchingTheTerminalAndItsEndEndsThePr
         EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes())) << "no terminal settings changed";
         s->send("ab\x1b[B");
         EXPECT_TRUE(keys_end_with(*s, "97 98 224 80"));
-        const auto start = Clock::now();
         s->close_input();
-        ASSERT_TRUE(s->wait_exit(1000));
-        EXPECT_LT(ms_since(start), 1000);
+        ASSERT_TRUE(s->wait_exit(kHangMs));
         EXPECT_EQ(s->exit_status().code, 0);
         EXPECT_TRUE(e2e::same_modes(s->modes(), s->initial_modes()));
     }
@@ -553,10 +550,10 @@ TEST(ConsoleE2E, TheLineEditorKeepsWhatIsTypedAndEditedAndNothingElse) {
         ASSERT_TRUE(s->wait_for_text("word?"));
         const int row = s->find("word?")->first;
         s->send(c.typed);
-        s->wait_stable(150);
-        const std::string shown = s->row(row);
-        EXPECT_EQ(shown, "word? " + c.echo);
-        EXPECT_EQ(s->cursor(), std::make_pair(row, c.cursor));
+        const std::string echo = "word? " + c.echo;
+        EXPECT_TRUE(s->wait_for([&] { return s->row(row) == echo && s->cursor() == std::make_pair(row, c.cursor); }))
+            << "the row: " << s->row(row) << "\nthe cursor at column " << s->cursor().second << " of row "
+            << s->cursor().first;
         s->send("\r");
         ASSERT_TRUE(s->wait_for_text(" redraws: 2 ")) << s->screen();
         if (!c.word.empty()) {
@@ -628,7 +625,7 @@ TEST(ConsoleE2E, PipedWordReadsTakeLinesAndEndWithTheInput) {
     s->send("w");
     ASSERT_TRUE(s->wait_for_text("word?"));
     s->close_input();
-    ASSERT_TRUE(s->wait_exit(1000));
+    ASSERT_TRUE(s->wait_exit(kHangMs));
     EXPECT_EQ(s->exit_status().code, 0);
 }
 
@@ -647,43 +644,43 @@ TEST(ConsoleE2E, EachRedrawnScreenReachesTheTerminalInOneWrite) {
     }
 }
 
-TEST(ConsoleE2E, PollingForKeysIdlesCheaplyAndAnswersQuickly) {
+// A program that polls kbhit costs next to no CPU while no key comes, and
+// each key is answered. (That a look ends at a key rather than at its time
+// is the input loop's, tested on given times.)
+TEST(ConsoleE2E, PollingForKeysIdlesCheaplyAndAnswersEveryKey) {
     auto s = start_probe({}, {"--poll"});
     const double before = s->cpu_seconds();
+    const auto idle_from = Clock::now();
     s->wait_stable(1000, 3000);
     const double idle_cpu = s->cpu_seconds() - before;
-    EXPECT_LT(idle_cpu, 0.05) << "CPU seconds spent in one idle second";
+    const double idle_s = static_cast<double>(ms_since(idle_from)) / 1000;
+    EXPECT_LT(idle_cpu, 0.05 * idle_s) << "CPU seconds spent idle in " << idle_s << " s";
 
-    std::vector<long long> latencies;
     for (int redraw = 2; redraw <= 6; ++redraw) {
-        const auto start = Clock::now();
         s->send("k");
-        ASSERT_TRUE(s->wait_for_text(" redraws: " + std::to_string(redraw) + " "));
-        latencies.push_back(ms_since(start));
+        ASSERT_TRUE(s->wait_for_text(" redraws: " + std::to_string(redraw) + " ", kHangMs)) << s->screen();
     }
-    std::sort(latencies.begin(), latencies.end());
-    EXPECT_LT(latencies[latencies.size() / 2], 100) << "median key-to-screen milliseconds";
 }
 
+// The sleep is long, so that "sleeping" shown later than a second before its
+// end was held back by it, however busy the machine.
 TEST(ConsoleE2E, OutputBeforeASleepIsVisibleDuringIt) {
     auto s = start_probe();
     const auto start = Clock::now();
     s->send("s");
-    ASSERT_TRUE(s->wait_for_text("sleeping", 2000));
-    EXPECT_LT(ms_since(start), 300) << "shown before the 400 ms sleep ends";
-    ASSERT_TRUE(s->wait_for_text(" note: awake", 2000));
-    EXPECT_GE(ms_since(start), 400);
+    ASSERT_TRUE(s->wait_for_text("sleeping", kSleepMs + kHangMs));
+    EXPECT_LT(ms_since(start), kSleepMs - 1000) << "shown before the sleep of " << kSleepMs << " ms ends";
+    ASSERT_TRUE(s->wait_for_text(" note: awake", kSleepMs + kHangMs));
+    EXPECT_GE(ms_since(start), kSleepMs) << "the sleep was cut short";
 }
 
 TEST(ConsoleE2E, AToneTakesItsTimeAndPrintsNothingWithoutASoundDevice) {
     auto s = start_probe();
     const auto start = Clock::now();
     s->send("b");
-    ASSERT_TRUE(s->wait_for_text("beeping", 2000));
-    ASSERT_TRUE(s->wait_for_text(" note: beeped", 3000));
-    const long long took = ms_since(start);
-    EXPECT_GE(took, 300);
-    EXPECT_LT(took, 1500);
+    ASSERT_TRUE(s->wait_for_text("beeping", kHangMs));
+    ASSERT_TRUE(s->wait_for_text(" note: beeped", 300 + kHangMs));
+    EXPECT_GE(ms_since(start), 300);
     EXPECT_EQ(s->raw_output().find("ALSA"), std::string::npos) << "no sound library messages on the screen";
 }
 

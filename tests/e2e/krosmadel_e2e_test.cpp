@@ -140,12 +140,11 @@ TEST(KrosmadelE2E, KeysTheTitleMenuDoesNotKnowMoveNothing) {
     open_menu(s);
     for (const char* key : {keys::kF1, keys::kHome, keys::kF5, keys::kDelete, keys::kPageDown,
                             keys::kCtrlLeft, "\xC3\xA9\xC3\xA9", keys::kShiftTab}) {
-        s.send(key);
+        ASSERT_TRUE(s.send_and_wait_read(key)) << e2e::visible(key) << " was not read";
         s.wait_stable(60);
         expect_shown(s, "title_menu_start.txt");
     }
-    s.send(keys::kF1);
-    s.send(keys::kEnter);
+    ASSERT_TRUE(s.send_and_wait_read(std::string(keys::kF1) + keys::kEnter));
     s.wait_stable(150);
     EXPECT_FALSE(s.find("Podaj nazwe postaci")) << "F1 and one Enter do not confirm START\n" << s.screen();
     s.send(keys::kEnter);
@@ -169,7 +168,7 @@ TEST(KrosmadelE2E, AnEditedNameShowsAsMeantAndOtherKeysDoNotWalk) {
     s.wait_stable(300);
     const std::string room = s.screen();
     for (const char* key : {keys::kF1, keys::kHome, keys::kEnd, keys::kF5, keys::kDelete, keys::kCtrlLeft}) {
-        s.send(key);
+        ASSERT_TRUE(s.send_and_wait_read(key)) << e2e::visible(key) << " was not read";
         s.wait_stable(100);
         EXPECT_EQ(s.screen(), room) << "after " << e2e::visible(key);
     }
@@ -241,7 +240,8 @@ TEST(KrosmadelE2E, ThroughAPipeToTheTerminalOfItsKeysTheGameDrawsAsOnThatTermina
         {"Ctrl+Z, then fg",
          [](PtySession& s) {
              s.send(keys::kCtrlZ);
-             EXPECT_TRUE(s.wait_for([&] { return s.state() == 'T'; }, 2000)) << "state " << s.state();
+             EXPECT_TRUE(s.wait_for([&] { return s.state() == 'T' && s.shell_holds_terminal(); }, 5000))
+                 << "state " << s.state();
              s.show("\x1b[H\x1b[2J$ fg");  // the shell's own screen while the game is stopped
              s.foreground_job();
          }},
@@ -333,7 +333,7 @@ TEST(KrosmadelE2E, AKeyThatLeavesTheScreenAsItStandsWritesNothing) {
         for (const char* key : c.keys) {
             const size_t shown = s.raw_output().size();
             const long long writes = *s.write_syscalls();
-            s.send(key);
+            ASSERT_TRUE(s.send_and_wait_read(key)) << e2e::visible(key) << " was not read";
             s.wait_stable(300);
             EXPECT_EQ(*s.write_syscalls() - writes, 0) << "after " << e2e::visible(key);
             EXPECT_EQ(e2e::visible(s.raw_output().substr(shown)), "") << "after " << e2e::visible(key);

@@ -4,14 +4,18 @@
 // key of its own), and a terminal string pasted into a typed line adds
 // nothing to it. Everything is measured from outside, on the real programs.
 //
-// Times are checked from below only where the program's own pauses set them;
-// a bound from above is there to catch a hang and is kept loose, since a busy
-// machine may delay the program and this test alike.
+// Times are checked from below only where the program's own pauses set them,
+// and from the moment the test wrote the key: a late look at the screen can
+// only make them longer. A bound from above is there to catch a hang and
+// gives seconds of slack, since a busy machine may delay the program and
+// this test alike. Keys that must arrive apart are sent once the program has
+// read the ones before them.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +28,13 @@ namespace {
 using e2e::PtySession;
 namespace keys = e2e::keys;
 using Clock = std::chrono::steady_clock;
+
+// What an upper bound allows beyond the program's own time: only a hang
+// goes past it.
+constexpr int kHangMs = 5000;
+
+// What ends each frame the console writes to a terminal.
+const std::string kFrameEnd = "\x1b[?2026l";
 
 double ms_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -116,9 +127,10 @@ TEST(PacingVellorstrandE2E, JacksAcceptedOfferStandsItsSecondWhateverIsTyped) {
             changed = seen_at(s, offer_left, c.after_enter_ms);
             s.send("P");
         }
-        if (!changed) changed = seen_at(s, offer_left, 5000);
+        if (!changed) changed = seen_at(s, offer_left, 1000 + kHangMs);
         ASSERT_TRUE(changed) << "the offer never left the screen\n" << s.screen();
-        const auto next = seen_at(s, [&] { return s.find("-Pokaz co masz na sprzedarz.").has_value(); }, 5000);
+        const auto next =
+            seen_at(s, [&] { return s.find("-Pokaz co masz na sprzedarz.").has_value(); }, 1000 + kHangMs);
         ASSERT_TRUE(next) << "no second menu after the offer\n" << s.screen();
 
         const double changed_ms = ms_between(enter, *changed);
@@ -127,9 +139,9 @@ TEST(PacingVellorstrandE2E, JacksAcceptedOfferStandsItsSecondWhateverIsTyped) {
                   << next_ms << " ms\n";
         EXPECT_GE(changed_ms, 1000) << "the offer's second was cut short\n" << s.screen();
         EXPECT_GE(next_ms, 1000);
-        EXPECT_LT(next_ms, 2500) << "the pause did not end";
+        EXPECT_LT(next_ms, 1000 + kHangMs) << "the pause did not end";
 
-        ASSERT_TRUE(s.wait_for_text("> -Bywaj.", 2000)) << "the P typed during the pause moves the cursor\n"
+        ASSERT_TRUE(s.wait_for_text("> -Bywaj.", kHangMs)) << "the P typed during the pause moves the cursor\n"
                                                         << s.screen();
         s.wait_stable(200);
         EXPECT_TRUE(s.find("  -Pokaz co masz na sprzedarz.")) << s.screen();
@@ -137,48 +149,74 @@ TEST(PacingVellorstrandE2E, JacksAcceptedOfferStandsItsSecondWhateverIsTyped) {
     }
 }
 
+// The number of frames written since `from` bytes of output: each ends its
+// synchronized update.
+size_t frames_since(const PtySession& s, size_t from) {
+    size_t frames = 0;
+    for (size_t at = s.raw_output().find(kFrameEnd, from); at != std::string::npos;
+         at = s.raw_output().find(kFrameEnd, at + 1))
+        ++frames;
+    return frames;
+}
+
+// The bytes of the n-th frame (from 0) written since `from`.
+std::string frame_since(const PtySession& s, size_t from, size_t n) {
+    const std::string& out = s.raw_output();
+    size_t begin = from;
+    for (size_t i = 0; i < n; ++i) begin = out.find(kFrameEnd, begin) + kFrameEnd.size();
+    return out.substr(begin, out.find(kFrameEnd, begin) - begin);
+}
+
 // The bandits' camp takes one key per pass, and a warrior's pass lasts at
-// least 200 ms (100 ms before the key is looked for, 100 ms after): three
-// Downs typed in one write move the fight menu's cursor three times, one pass
-// apart, and no further.
+// least 200 ms (100 ms before the key is looked for, 100 ms after), the
+// move a key makes shown by the next pass, after that second 100 ms. 24
+// Downs and Ups typed in one write move the fight menu's cursor 24 times,
+// one frame each, and no further: move k is shown no earlier than
+// 100 + 200 (k - 1) ms after the keys were written, whenever the pass that
+// took the first of them came (up to about 200 ms later). Passes cut short
+// by 10 ms fall below that by the last move.
 TEST(PacingVellorstrandE2E, TheBanditCampTakesKeysTypedAheadOnePassApart) {
     PtySession s({VELLORSTRAND_BIN});
     new_hero(s, "P\r");
     s.send(kHouseToCamp);
     ASSERT_TRUE(s.wait_for_text("Bandyta: Czyzbys sie zgubil? Brac go!", 15000)) << s.screen();
-    ASSERT_TRUE(s.wait_for_text("> Zwykly atak", 6000)) << s.screen();
+    ASSERT_TRUE(s.wait_for_text("> Zwykly atak", 3000 + kHangMs)) << s.screen();
     ASSERT_TRUE(s.find("PK: ")) << "a warrior's fight screen\n" << s.screen();
     s.wait_stable(300);
 
-    // The rows the cursor passes, each shown by one pass.
-    const char* const rows[] = {"> Skorzany pancerz", "> Atak oburacz", "> Uzyj misktury leczenia"};
-    std::optional<Clock::time_point> shown[3];
+    const std::string keys = "PPPPHHHH" "PPPPHHHH" "PPPPHHHP";
+    const char* const row_names[] = {"", "Zwykly atak", "Skorzany pancerz", "Atak oburacz",
+                                     "Uzyj misktury leczenia", "Uzyj misktury skupienia"};
+    // The row the cursor is on after each key.
+    const int rows[] = {2, 3, 4, 5, 4, 3, 2, 1, 2, 3, 4, 5, 4, 3, 2, 1, 2, 3, 4, 5, 4, 3, 2, 3};
+    const size_t moves = keys.size();
+    ASSERT_EQ(std::size(rows), moves);
+    const size_t from = s.raw_output().size();
+    std::vector<Clock::time_point> shown;  // when each frame was seen whole
     const auto typed = Clock::now();
-    s.send("PPP");
+    s.send(keys);
     seen_at(s, [&] {
         const auto now = Clock::now();
-        for (int i = 0; i < 3; ++i)
-            if (!shown[i] && s.find(rows[i])) shown[i] = now;
-        return shown[2].has_value();
-    }, 5000);
+        while (shown.size() < frames_since(s, from)) shown.push_back(now);
+        return shown.size() >= moves;
+    }, static_cast<int>(200 * moves) + kHangMs);
+    ASSERT_EQ(shown.size(), moves) << "frames written after the keys\n" << s.screen();
 
     std::vector<double> at;
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(shown[i]) << rows[i] << " was never shown on its own\n" << s.screen();
-        at.push_back(ms_between(typed, *shown[i]));
+    for (size_t k = 0; k < moves; ++k) {
+        at.push_back(ms_between(typed, shown[k]));
+        EXPECT_NE(frame_since(s, from, k).find(std::string("> ") + row_names[rows[k]]), std::string::npos)
+            << "frame " << k + 1 << " shows the cursor on " << row_names[rows[k]];
+        EXPECT_GE(at[k], 100 + 200.0 * static_cast<double>(k)) << "move " << k + 1 << " came too soon: a pause was cut short";
     }
-    std::cout << "[ timing   ] bandit camp: the cursor moved at " << at[0] << ", " << at[1] << ", " << at[2]
-              << " ms after P P P\n";
-    // The first move waits for the pass that was running to reach its poll.
-    EXPECT_LT(at[0], 1000);
-    for (int i = 1; i < 3; ++i) {
-        // 200 ms less a few for the stamps, which follow the output closely
-        // but not exactly.
-        EXPECT_GE(at[i] - at[i - 1], 190) << "move " << i + 1 << " came too soon after the one before";
-        EXPECT_LT(at[i] - at[i - 1], 1500) << "move " << i + 1;
-    }
+    std::cout << "[ timing   ] bandit camp: the cursor moved at";
+    for (double ms : at) std::cout << ' ' << ms;
+    std::cout << " ms after the keys\n";
+    EXPECT_LT(at.back(), 100 + 200.0 * static_cast<double>(moves) + kHangMs) << "the passes did not go on";
+
     s.wait_stable(600);
-    EXPECT_TRUE(s.find("> Uzyj misktury leczenia")) << "three Downs, three rows\n" << s.screen();
+    EXPECT_EQ(frames_since(s, from), moves) << "one frame a key, and none after";
+    EXPECT_TRUE(s.find(std::string("> ") + row_names[rows[moves - 1]])) << s.screen();
     EXPECT_FALSE(s.find("Zadales")) << "no blow was played\n" << s.screen();
 }
 
@@ -195,9 +233,9 @@ TEST(PacingVellorstrandE2E, EscAndAKeyTypedApartDuringSamsonsStoryAreTwoKeys) {
     s.send("\r");
     ASSERT_TRUE(s.wait_for([&] {
         return s.find("Co cie do mnie sprowadza?") && !s.find("> -Potrzebuje twojej pomocy.");
-    }, 3000)) << "the story begins\n" << s.screen();
+    }, kHangMs)) << "the story begins\n" << s.screen();
     pause_typing(s, 300);
-    s.send(keys::kEsc);
+    ASSERT_TRUE(s.send_and_wait_read(keys::kEsc)) << "the Esc was not read during the story";
     pause_typing(s, 150);
     s.send("P");
 
@@ -228,7 +266,9 @@ void enter_maze(PtySession& s) {
 // A turn's pauses (a second before the blow's message, a second before the
 // counter-blow's) take what is typed meanwhile. "1", Esc, "4", Enter, typed
 // by hand during them, is the word "4": the Esc cleared the line. The hero
-// has no kit yet, and the game says so instead of playing blow 1.
+// has no kit yet, and the game says so instead of playing blow 1. The keys
+// are typed within 2 s of the word that began the turn, before its pauses
+// can have ended, each once the one before was read.
 TEST(PacingKrosmadelE2E, EscTypedDuringAFightTurnsPausesClearsTheWordBeingTyped) {
     PtySession s({KROSMADEL_BIN});
     enter_maze(s);
@@ -236,20 +276,24 @@ TEST(PacingKrosmadelE2E, EscTypedDuringAFightTurnsPausesClearsTheWordBeingTyped)
     s.send(std::string(keys::kDown) + keys::kDown + keys::kDown);
     ASSERT_TRUE(s.wait_for_text("Rozpoczynasz walke. Przeciwnik ma 100 HP.", 10000)) << s.screen();
     s.wait_stable(200);
-    s.send("1\r");
-    ASSERT_TRUE(s.wait_for([&] { return !s.find("Rozpoczynasz walke"); }, 3000)) << "the turn begins\n" << s.screen();
-
-    for (const char* key : {"1", keys::kEsc, "4", keys::kEnter}) {
-        pause_typing(s, 175);
-        s.send(key);
+    const auto enter = Clock::now();
+    ASSERT_TRUE(s.send_and_wait_read("1\r")) << s.screen();
+    for (const char* key : {"1", keys::kEsc, "4"}) {
+        ASSERT_TRUE(s.send_and_wait_read(key)) << e2e::visible(key) << " was not read during the turn";
+        pause_typing(s, 50);
     }
-    ASSERT_FALSE(s.find("Twoj przeciwnik zadal cios.")) << "the turn's pauses ended before the keys were typed\n"
-                                                       << s.screen();
+    s.send(keys::kEnter);
+    ASSERT_LT(ms_between(enter, Clock::now()), 2000) << "the keys were not read while the turn's pauses lasted";
 
-    ASSERT_TRUE(s.wait_for_text("Nie posiadasz apteczek!", 5000)) << "the word was not 4\n" << s.screen();
+    // The first turn is played out, its pauses whole, before the word read
+    // takes what was typed.
+    const auto counter = seen_at(s, [&] {
+        return s.raw_output().find("Twoj przeciwnik zadal cios.") != std::string::npos;
+    }, 2000 + kHangMs);
+    ASSERT_TRUE(counter) << "no counter-blow\n" << s.screen();
+    EXPECT_GE(ms_between(enter, *counter), 2000) << "the turn's pauses were cut short";
+    ASSERT_TRUE(s.wait_for_text("Nie posiadasz apteczek!", kHangMs)) << "the word was not 4\n" << s.screen();
     s.wait_stable(300);
-    // The first turn was played out before: the word read waits for it.
-    EXPECT_NE(s.raw_output().find("Twoj przeciwnik zadal cios."), std::string::npos);
     EXPECT_EQ(s.row(1), "Nie posiadasz apteczek!") << s.screen();
     EXPECT_FALSE(s.find("Zadales cios")) << "a blow was played\n" << s.screen();
     EXPECT_TRUE(s.find("[1] lekki (14-17 HP)")) << "the menu waits for the next word\n" << s.screen();

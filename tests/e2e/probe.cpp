@@ -10,7 +10,7 @@
 //   g          writes a block glyph's bytes past the console in two writes
 //              (Q, the first two bytes, 100 ms, the last byte and Z), then
 //              waits 500 ms
-//   s          writes "sleeping", sleeps 400 ms, then notes "awake"
+//   s          writes "sleeping", sleeps 3 s, then notes "awake"
 //   b          writes "beeping", plays 440 Hz for 300 ms, then notes "beeped"
 //   e          ends with exit(3) from inside a nested call
 //   c          crashes on a write through a null pointer
@@ -191,7 +191,7 @@ int probe(bool poll) {
                 break;
             case 's':
                 std::cout << "\nsleeping";
-                console::sleep_ms(400);
+                console::sleep_ms(kSleepMs);
                 s.note = "awake";
                 break;
             case 'b':

@@ -318,7 +318,7 @@ PtySession::~PtySession() {
 void PtySession::on_terminal_output(const char* s, size_t len, void* self) {
     // The emulator's answers to the program's queries go back as input.
     auto* session = static_cast<PtySession*>(self);
-    if (session->master_ >= 0) (void)!::write(session->master_, s, len);
+    if (session->master_ >= 0 && ::write(session->master_, s, len) > 0) session->answered_ += static_cast<long long>(len);
 }
 
 void PtySession::send(std::string_view bytes) {
@@ -351,6 +351,22 @@ size_t PtySession::send_for(std::string_view bytes, int timeout_ms) {
         }
     }
     return written;
+}
+
+bool PtySession::send_and_wait_read(std::string_view bytes, int timeout_ms) {
+    const std::optional<long long> before = bytes_read();
+    if (!before) return false;
+    const long long answered = answered_;
+    send(bytes);
+    // Read counts as soon as the read returns, so the program may still be
+    // about to stamp it; once it is seen asleep after that, it has.
+    return wait_for(
+        [&] {
+            const std::optional<long long> now = bytes_read();
+            const long long expected = *before + static_cast<long long>(bytes.size()) + (answered_ - answered);
+            return now && *now >= expected && state() == 'S';
+        },
+        timeout_ms);
 }
 
 void PtySession::close_input() {
@@ -398,6 +414,10 @@ void PtySession::foreground_job() { ::kill(child_, SIGUSR1); }
 void PtySession::background_job() { ::kill(child_, SIGUSR2); }
 
 void PtySession::stop_job() { ::killpg(program_, SIGSTOP); }
+
+bool PtySession::shell_holds_terminal() const {
+    return master_ >= 0 && ::tcgetpgrp(master_) != program_ && same_modes(modes(), initial_);
+}
 
 void PtySession::kill_job(int sig) {
     ::killpg(program_, sig);
@@ -584,6 +604,15 @@ std::optional<long long> PtySession::write_syscalls() const {
     long long value = 0;
     while (io >> key >> value)
         if (key == "syscw:") return value;
+    return std::nullopt;
+}
+
+std::optional<long long> PtySession::bytes_read() const {
+    std::istringstream io(proc_file(program_, "io"));
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
     return std::nullopt;
 }
 

@@ -142,6 +142,14 @@ public:
     // As send(), but gives up once timeout_ms have passed (a terminal whose
     // buffer stays full takes nothing more); how many bytes were written.
     size_t send_for(std::string_view bytes, int timeout_ms);
+    // As send(), then waits until the program has read every one of the
+    // bytes and gone back to sleep. A read is stamped before the program
+    // sleeps again, so that bytes sent after this return arrive, by the
+    // program's stamps, at least as long after these as the test lets pass,
+    // however late the program ran. Everything sent before must have been
+    // read already. False when that took longer than timeout_ms (or /proc
+    // keeps no count of the bytes a process reads).
+    bool send_and_wait_read(std::string_view bytes, int timeout_ms = 5000);
     // Ends input: closes the pipe, or hangs the terminal up.
     void close_input();
     void signal(int sig);
@@ -158,6 +166,10 @@ public:
     void background_job();
     void kill_job(int sig);
     void stop_job();
+    // With job_control, once the program has stopped: the shell has taken
+    // the terminal back, its process group in the foreground and its modes
+    // (those found before the program started) in force.
+    bool shell_holds_terminal() const;
 
     // Output. pump() feeds the emulator what arrives within timeout_ms and
     // tells whether anything did; the waits pump until their condition holds.
@@ -191,6 +203,9 @@ public:
     // user + system CPU seconds, peak resident set in KiB, and the state
     // letter (R running, S sleeping, T stopped, ...).
     std::optional<long long> write_syscalls() const;
+    // Bytes the program has read through read(2) and its kind, from any
+    // descriptor; nullopt where unknown.
+    std::optional<long long> bytes_read() const;
     double cpu_seconds() const;
     // Times the program has gone to sleep waiting for something (each wake-up
     // after it is one), from /proc.
@@ -224,6 +239,7 @@ private:
     VTermState* state_ = nullptr;
     std::string output_;
     std::string unfed_;  // output not yet given to the emulator: a cut UTF-8 sequence
+    long long answered_ = 0;  // bytes the emulator sent back as input
     bool cursor_visible_ = true;
     bool alt_screen_used_ = false;
 };

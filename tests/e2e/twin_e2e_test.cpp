@@ -1,10 +1,18 @@
 // The scripted console is the terminal's twin: the same keys, typed with the
 // same pauses, give the probe the same keys, words and screens on both.
+//
+// A script's pause is a lower bound here: each piece is sent once the probe
+// has read the one before and the pause has passed since, so a busy machine
+// can only part the pieces further, never bring them closer. The pauses are
+// far from the input's own gaps (25 ms after an Esc, 250 ms in a terminal
+// string), so that a longer one means the same; how pieces a few
+// milliseconds apart are judged is the input core's, tested on given times.
+// A script that begins with the probe's sleep (s) has every piece but the
+// last read while the sleep lasts, as the scripted console reads them.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,7 +23,7 @@
 namespace {
 
 // A script's bytes, cut where it idles: each piece is sent that long after
-// the one before it.
+// the one before it was read.
 std::vector<std::pair<int, std::string>> pieces_of(const std::string& script) {
     std::vector<std::pair<int, std::string>> pieces{{0, ""}};
     for (size_t i = 0; i < script.size();) {
@@ -49,6 +57,13 @@ std::string trimmed(const std::string& screen) {
 
 int probe_program() { return probe(false); }
 
+// Keeps the screen up to date for ms milliseconds.
+void keep_showing(e2e::PtySession& s, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now())
+        s.pump(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
+}
+
 TEST(TwinE2E, TheSameKeysGiveTheSameKeysWordsAndScreensOnBothConsoles) {
     struct Case {
         const char* name;
@@ -67,7 +82,8 @@ TEST(TwinE2E, TheSameKeysGiveTheSameKeysWordsAndScreensOnBothConsoles) {
         {"two words on a line, the second for the next read", "wone two\rwq"},
         {"Ctrl+D on an empty word gives it up", "w\x04q"},
         {"keys typed during a pause, by when they came", "s{idle 100}\x1b{idle 150}P{idle 300}q"},
-        {"an arrow cut in two 10 ms apart is no cut", "s{idle 100}\x1b[{idle 10}A{idle 400}q"},
+        {"an arrow typed during a pause", "s{idle 100}\x1b[A{idle 300}q"},
+        {"an arrow cut in two by a pause of 300 ms: its head is no key", "s{idle 100}\x1b[{idle 300}A{idle 300}q"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,12 +93,24 @@ TEST(TwinE2E, TheSameKeysGiveTheSameKeysWordsAndScreensOnBothConsoles) {
 
         e2e::PtySession s({PROBE_BIN});
         ASSERT_TRUE(s.wait_for_text(" redraws: 1 ")) << s.screen();
-        for (const auto& [gap, bytes] : pieces_of(c.script)) {
-            s.wait_stable(0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(gap));
-            s.send(bytes);
+        const auto pieces = pieces_of(c.script);
+        const bool sleeps_first = c.script[0] == 's';
+        const auto started = std::chrono::steady_clock::now();  // the sleep ends no sooner than kSleepMs after
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const auto& [gap, bytes] = pieces[i];
+            keep_showing(s, gap);
+            if (i + 1 == pieces.size()) {
+                s.send(bytes);  // the probe ends on it
+            } else if (!bytes.empty()) {
+                ASSERT_TRUE(s.send_and_wait_read(bytes)) << "piece " << i << " was not read\n" << s.screen();
+                const auto read_by = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - started).count();
+                if (sleeps_first) {
+                    ASSERT_LT(read_by, kSleepMs) << "piece " << i << " was not read while the probe slept";
+                }
+            }
         }
-        ASSERT_TRUE(s.wait_exit(5000)) << s.screen();
+        ASSERT_TRUE(s.wait_exit(10000)) << s.screen();
         EXPECT_EQ(s.exit_status().code, 0);
         EXPECT_EQ(s.screen(), trimmed(scripted.screen()));
     }

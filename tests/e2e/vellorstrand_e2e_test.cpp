@@ -14,6 +14,11 @@ namespace {
 
 using e2e::PtySession;
 namespace keys = e2e::keys;
+using Clock = std::chrono::steady_clock;
+
+// An upper bound on a time is there to catch a hang, and gives this much
+// slack: a busy machine may hold back the program and the test alike.
+constexpr int kHangMs = 5000;
 
 // The boxed screens start after 10 line breaks, 5 columns in; the box's
 // content columns start right after its left bar.
@@ -58,7 +63,7 @@ TEST(VellorstrandE2E, MainMenuIsABoxedScreenAndWyjscieEndsTheGame) {
     EXPECT_EQ(s.find("> WYJSCIE"), std::make_pair(kTop + 19, content_col(29)));
 
     s.send(keys::kEnter);
-    ASSERT_TRUE(s.wait_exit(2000));
+    ASSERT_TRUE(s.wait_exit(kHangMs));
     EXPECT_TRUE(s.exit_status().exited);
     EXPECT_EQ(s.exit_status().code, 0);
     EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
@@ -68,7 +73,7 @@ TEST(VellorstrandE2E, MainMenuIsABoxedScreenAndWyjscieEndsTheGame) {
 
 // The keys a terminal sends for F1, Home and the rest are whole keys the
 // menu does not know: none of them moves the marker, and the next arrow
-// moves it by one.
+// moves it by one. Each key is read before the screen is looked at.
 TEST(VellorstrandE2E, KeysTheMenuDoesNotKnowMoveNothing) {
     PtySession s({VELLORSTRAND_BIN});
     ASSERT_TRUE(s.wait_for_text("> GRAJ")) << s.screen();
@@ -76,7 +81,7 @@ TEST(VellorstrandE2E, KeysTheMenuDoesNotKnowMoveNothing) {
     const std::string menu = s.screen();
     for (const char* key : {keys::kF1, keys::kHome, keys::kEnd, keys::kPageDown, keys::kF5, keys::kDelete,
                             keys::kCtrlLeft, keys::kShiftTab, "\xC3\xA9", "\x1b[200~", "\x1b[<0;5;5M"}) {
-        s.send(key);
+        ASSERT_TRUE(s.send_and_wait_read(key)) << e2e::visible(key) << " was not read";
         s.wait_stable(60);
         EXPECT_EQ(s.screen(), menu) << "after " << e2e::visible(key);
     }
@@ -120,15 +125,22 @@ TEST(VellorstrandE2E, AnArrowOnAHelpPageWritesOneFrameOrNone) {
     ASSERT_TRUE(s.wait_for_text("> WROC")) << s.screen();
     s.wait_stable(300);
     if (!s.write_syscalls()) GTEST_SKIP() << "this kernel keeps no /proc/<pid>/io";
+    // The page is drawn by the time the program has read the key and waits
+    // again; what it wrote reaches the terminal after it.
     const auto frames_after = [&](const char* key) {
         const size_t shown = s.raw_output().size();
         const long long writes = *s.write_syscalls();
-        s.send(key);
+        EXPECT_TRUE(s.send_and_wait_read(key)) << e2e::visible(key) << " was not read";
+        const long long written_calls = *s.write_syscalls() - writes;
+        const auto clears = [&] {
+            const std::string written = s.raw_output().substr(shown);
+            size_t n = 0;
+            for (size_t at = written.find("\x1b[2J"); at != std::string::npos; at = written.find("\x1b[2J", at + 1)) ++n;
+            return n;
+        };
+        s.wait_for([&] { return static_cast<long long>(clears()) >= written_calls; }, kHangMs);
         s.wait_stable(300);
-        const std::string written = s.raw_output().substr(shown);
-        size_t clears = 0;
-        for (size_t at = written.find("\x1b[2J"); at != std::string::npos; at = written.find("\x1b[2J", at + 1)) ++clears;
-        return std::make_pair(*s.write_syscalls() - writes, clears);
+        return std::make_pair(written_calls, clears());
     };
     EXPECT_EQ(frames_after(keys::kLeft), std::make_pair(0LL, size_t{0})) << "WROC was selected already";
     EXPECT_EQ(frames_after(keys::kRight), std::make_pair(1LL, size_t{1}));
@@ -178,7 +190,8 @@ TEST(VellorstrandE2E, TheSizeNoticeIsDrawnAgainAfterCtrlZAndFg) {
     PtySession s({VELLORSTRAND_BIN}, small);
     ASSERT_TRUE(s.wait_for_text("Okno terminala jest za male: potrzeba 108x42, jest 80x24.")) << s.screen();
     s.send(keys::kCtrlZ);
-    ASSERT_TRUE(s.wait_for([&] { return s.state() == 'T'; }, 2000)) << "state " << s.state();
+    ASSERT_TRUE(s.wait_for([&] { return s.state() == 'T' && s.shell_holds_terminal(); }, kHangMs))
+        << "state " << s.state();
     s.show("\x1b[H\x1b[2J$ fg");
     s.foreground_job();
     ASSERT_TRUE(s.wait_for_text("Okno terminala jest za male: potrzeba 108x42, jest 80x24.")) << s.screen();
@@ -217,26 +230,31 @@ void new_hero(PtySession& s) {
 }
 
 // The screens that draw themselves on every pass, left alone for 3 s, write
-// nothing (their frames are the same each time) and hardly wake; an arrow,
-// whose two codes they read in two passes, shows after the second pass's
-// pause and not before, as on the console: `pass_ms` is that pause.
+// nothing (their frames are the same each time) and hardly wake (counted
+// against the time between the two looks, however long the test took); an
+// arrow, whose two codes they read in two passes, shows after the second
+// pass's pause and not before, as on the console: `pass_ms` is that pause,
+// measured from the arrow's write.
 void expect_quiet_then_paced(PtySession& s, const char* before, const char* after, int pass_ms) {
     ASSERT_TRUE(s.wait_for_text(before, 15000)) << s.screen();
     s.wait_stable(300);
     const size_t shown = s.raw_output().size();
     const long long writes = s.write_syscalls().value_or(-1);
+    const auto still_from = Clock::now();
     const long long wakeups = s.voluntary_switches();
     s.wait_stable(3000, 3100);
+    const long long woke = s.voluntary_switches() - wakeups;
+    const double still_s = std::chrono::duration<double>(Clock::now() - still_from).count();
     EXPECT_EQ(s.raw_output().size(), shown) << before << ": bytes written while nothing changed";
     EXPECT_EQ(s.write_syscalls().value_or(-1), writes) << before;
-    EXPECT_LE(s.voluntary_switches() - wakeups, 15) << before << ": at most 5 wake-ups a second";
+    EXPECT_LE(woke, 5 * still_s) << before << ": at most 5 wake-ups a second, " << still_s << " s";
     for (int press = 0; press < 3; ++press) {  // there, back, there: the next step starts from `after`
         const bool there = press % 2 == 0;
         s.wait_stable(150);
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         s.send(there ? keys::kDown : keys::kUp);
-        ASSERT_TRUE(s.wait_for_text(there ? after : before, 2000)) << s.screen();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(s.wait_for_text(there ? after : before, kHangMs)) << s.screen();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         EXPECT_GE(ms, pass_ms) << (there ? after : before) << " came before the second pass's pause was over";
     }
 }
@@ -268,7 +286,7 @@ TEST(VellorstrandE2E, SignalsAtTheMenuLeaveTheTerminalAsFound) {
         s.send(keys::kDown);  // the terminal is in the game's mode, and a redraw is done
         ASSERT_TRUE(s.wait_for_text("> JAK GRAC"));
         s.signal(sig);
-        ASSERT_TRUE(s.wait_exit(2000));
+        ASSERT_TRUE(s.wait_exit(kHangMs));
         EXPECT_EQ(s.exit_status().signal, sig);
         EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
         EXPECT_TRUE(s.pen_foreground().is_default());
@@ -279,7 +297,7 @@ TEST(VellorstrandE2E, ClosingTheTerminalEndsTheGame) {
     PtySession s({VELLORSTRAND_BIN});
     ASSERT_TRUE(s.wait_for_text("MENU GLOWNE"));
     s.close_input();
-    EXPECT_TRUE(s.wait_exit(1000));
+    EXPECT_TRUE(s.wait_exit(kHangMs));
 }
 
 TEST(VellorstrandE2E, EndOfPipedInputEndsTheGameWithStatusZero) {
@@ -290,7 +308,7 @@ TEST(VellorstrandE2E, EndOfPipedInputEndsTheGameWithStatusZero) {
     s.send(keys::kDown);
     ASSERT_TRUE(s.wait_for_text("> JAK GRAC"));
     s.close_input();
-    ASSERT_TRUE(s.wait_exit(1000));
+    ASSERT_TRUE(s.wait_exit(kHangMs));
     EXPECT_TRUE(s.exit_status().exited);
     EXPECT_EQ(s.exit_status().code, 0);
 }
