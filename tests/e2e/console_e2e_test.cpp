@@ -397,11 +397,15 @@ TEST(ConsoleE2E, AStopThatComesWhileAStopIsHandledStopsTheProgramOnce) {
     };
     const Stops stops[] = {
         {"Ctrl+Z twice in one write", [](PtySession& s) { s.send("\x1a\x1a"); }},
-        {"Ctrl+Z twice, 200 us apart",
+        // As two Ctrl+Z 200 us apart, but sent as the terminal sends them, to
+        // the job's group: two Ctrl+Z written apart reach the terminal's line
+        // discipline whenever the kernel gets to them, which on a busy machine
+        // may be after the test's `fg`, and there a second stop is right.
+        {"two stops 200 us apart",
          [&](PtySession& s) {
-             s.send(keys::kCtrlZ);
+             ::killpg(s.pid(), SIGTSTP);
              pause_us(200);
-             s.send(keys::kCtrlZ);
+             ::killpg(s.pid(), SIGTSTP);
          }},
         {"two stop signals 10 ms apart, the terminal not read",
          [&](PtySession& s) {
