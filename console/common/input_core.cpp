@@ -17,7 +17,11 @@ void InputCore::arrive(std::string_view bytes, Time at) {
     if (ended_ || bytes.empty()) return;
     // Arrivals come in order; a stamp from before the last one is the last one.
     if (any_arrived_ && at < last_arrival_) at = last_arrival_;
-    if (any_arrived_ && at - last_arrival_ >= gap()) {
+    // Inside a terminal string only a look that found nothing for the gap
+    // ends it (settle): bytes found waiting by a look that came late (a busy
+    // machine) may have been sent at once, and a string's rest must never be
+    // read as keys.
+    if (any_arrived_ && !decoder_.in_string() && at - last_arrival_ >= kSequenceGap) {
         decoder_.pause();
         keep_bound();
     }

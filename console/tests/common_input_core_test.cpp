@@ -105,8 +105,8 @@ TEST(InputCore, PiecesAQuarterOfATenthOfASecondApartAreReadApart) {
         {"a mouse report cut short", {"\x1b[M ", 0}, {"!!", 40}, {'!', '!'}},
         {"a letter cut short", {"\xC3", 0}, {"\xA9", 40}, {'?', '?'}},
         {"a title's pieces 40 ms apart are one string", {"\x1b]0;ti", 0}, {"tle\x07", 40}, {}},
-        {"a title cut by a pause of 250 ms is dropped", {"\x1b]0;ti", 0}, {"tle\x07", 250}, {'t', 'l', 'e', 7}},
-        {"Alt+] typed by hand, a key a quarter of a second later", {"\x1b]", 0}, {"x", 250}, {'x'}},
+        {"a title cut by a pause of 260 ms is dropped", {"\x1b]0;ti", 0}, {"tle\x07", 260}, {'t', 'l', 'e', 7}},
+        {"Alt+] typed by hand, a key 260 ms later", {"\x1b]", 0}, {"x", 260}, {'x'}},
         {"CR, then LF: two Enters", {"\r", 0}, {"\n", 25}, {13, 13}},
         {"CR, then LF within the gap: one", {"\r", 0}, {"\n", 24}, {13}},
     };
@@ -126,7 +126,7 @@ TEST(InputCore, AKeyCutAnywhereWithAPauseReadsAsItsTwoPiecesApart) {
             apart.insert(apart.end(), rest.begin(), rest.end());
             console::KeyDecoder d;
             for (unsigned char b : head) d.feed(b);
-            const std::vector<double> gaps = d.in_string() ? std::vector<double>{250, 400} : std::vector<double>{25, 150};
+            const std::vector<double> gaps = d.in_string() ? std::vector<double>{260, 400} : std::vector<double>{25, 150};
             for (double gap : gaps)
                 EXPECT_EQ(codes_of({{head, 0}, {tail, gap}}), apart)
                     << c.name << ", cut after byte " << cut << ", " << gap << " ms apart";
@@ -146,6 +146,29 @@ TEST(InputCore, ASequenceWhoseRestCameWhileTheProgramWasBusyIsWhole) {
     EXPECT_EQ(core.take_code(), 224);
     EXPECT_EQ(core.take_code(), 116) << "Ctrl+Right";
     EXPECT_FALSE(core.code_waiting());
+}
+
+// A look that comes late finds the rest of a terminal string waiting: the
+// string goes on, however long the look took, since the terminal may have
+// sent it at once; only a look that found nothing for a quarter of a second
+// ends it. The keys after the string come out as typed.
+TEST(InputCore, AStringsRestFoundWaitingByALateLookIsNeverReadAsKeys) {
+    for (const double late_ms : {30.0, 260.0, 2000.0}) {
+        InputCore core;
+        core.arrive("\x1b]0;a long ti", at(0));
+        core.arrive("tle\x1b\\x", at(late_ms));
+        core.settle(at(late_ms + 1000));
+        std::vector<int> codes;
+        while (core.code_waiting()) codes.push_back(core.take_code());
+        EXPECT_EQ(codes, std::vector<int>{'x'}) << "the rest found " << late_ms << " ms later";
+    }
+    InputCore core;
+    core.arrive("\x1b]0;ti", at(0));
+    core.settle(at(250));
+    core.arrive("tle\x07", at(251));
+    std::vector<int> codes;
+    while (core.code_waiting()) codes.push_back(core.take_code());
+    EXPECT_EQ(codes, (std::vector<int>{'t', 'l', 'e', 7})) << "a look found nothing for 250 ms: the string ended";
 }
 
 TEST(InputCore, ALoneEscIsDecided25MsAfterItArrivedAndNotBefore) {
