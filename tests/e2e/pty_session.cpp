@@ -598,23 +598,23 @@ bool PtySession::wait_exit(int timeout_ms) {
     return true;
 }
 
-std::optional<long long> PtySession::write_syscalls() const {
-    std::istringstream io(proc_file(program_, "io"));
+namespace {
+
+// A counter of /proc/PID/io ("syscw:", "rchar:", ...), where the kernel keeps them.
+std::optional<long long> io_counter(pid_t pid, const std::string& name) {
+    std::istringstream io(proc_file(pid, "io"));
     std::string key;
     long long value = 0;
     while (io >> key >> value)
-        if (key == "syscw:") return value;
+        if (key == name) return value;
     return std::nullopt;
 }
 
-std::optional<long long> PtySession::bytes_read() const {
-    std::istringstream io(proc_file(program_, "io"));
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:") return value;
-    return std::nullopt;
-}
+}  // namespace
+
+std::optional<long long> PtySession::write_syscalls() const { return io_counter(program_, "syscw:"); }
+
+std::optional<long long> PtySession::bytes_read() const { return io_counter(program_, "rchar:"); }
 
 double PtySession::cpu_seconds() const {
     const std::vector<std::string> f = stat_fields(program_);
