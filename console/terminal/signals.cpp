@@ -107,9 +107,12 @@ bool ending_signal_pending() {
 // Continued: in the foreground the terminal is taken again and the screen
 // drawn again. Continued in the background (`bg`), the program stops again,
 // as a job does that wants its terminal, and leaves the shell's alone; the
-// shell's `fg` continues it in the foreground.
+// shell's `fg` continues it in the foreground. The stop goes to the whole
+// process group, as the terminal sends it: a shell takes a pipeline
+// (`game | cat`) for stopped, and has `fg` continue it, only once every
+// program in it has stopped.
 void take_terminal_again() {
-    if (the_terminal->in_background() && background_output_stops() && !ending_signal_pending()) raise(SIGTTOU);
+    if (the_terminal->in_background() && background_output_stops() && !ending_signal_pending()) kill(0, SIGTTOU);
     the_terminal->resume();
 }
 

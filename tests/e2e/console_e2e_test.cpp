@@ -329,6 +329,59 @@ TEST(ConsoleE2E, CtrlZThenBgThenFgDrawsTheScreenAtOnce) {
     EXPECT_TRUE(keys_end_with(*s, "97"));
 }
 
+// In a pipeline started by a real shell (`game | cat`), continued in the
+// background the game stops again with the rest of its job, as the terminal
+// would stop them all: a shell takes a job for stopped only when all of it
+// is, and only then does its `fg` continue it. The game is then back at once,
+// and takes keys.
+TEST(ConsoleE2E, InAPipelineUnderBashCtrlZBgAndFgBringTheGameBack) {
+    struct Case {
+        const char* game;
+        const char* shown;   // on its first screen
+        const char* key;     // acts there
+        const char* result;  // what the key brings
+    };
+    const Case cases[] = {
+        {VELLORSTRAND_BIN, "> GRAJ", keys::kDown, "> JAK GRAC"},
+        {KROSMADEL_BIN, "START OPCJE AUTORZY WYJSCIE", "\r\r", "Podaj nazwe postaci"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game);
+        SessionOptions options;
+        options.env = {"PS1=$ ", "HISTFILE=/dev/null"};
+        PtySession s({"/bin/bash", "--norc", "--noprofile", "-i"}, options);
+        ASSERT_TRUE(s.wait_for_text("$")) << s.screen();
+        s.send(std::string("'") + c.game + "' | cat\r");
+        ASSERT_TRUE(s.wait_for_text(c.shown)) << s.screen();
+        const auto job_is = [&](char state) {
+            const std::vector<pid_t> job = e2e::child_processes(s.pid());
+            return job.size() == 2 && std::all_of(job.begin(), job.end(), [&](pid_t p) {
+                       return e2e::process_state(p) == state;
+                   });
+        };
+
+        s.send(keys::kCtrlZ);
+        ASSERT_TRUE(s.wait_for([&] { return job_is('T'); }, kHangMs)) << s.screen();
+        ASSERT_TRUE(s.wait_for_text("Stopped")) << s.screen();
+        s.send("bg\r");
+        ASSERT_TRUE(s.wait_for_text("& ")) << s.screen();
+        EXPECT_TRUE(s.wait_for([&] { return job_is('T'); }, kHangMs))
+            << "the whole job stopped again, as the shell must see it\n" << s.screen();
+
+        s.wait_stable(50);
+        s.show("\x1b[H\x1b[2J");  // the shell's lines out of the way
+        s.send("fg\r");
+        ASSERT_TRUE(s.wait_for_text(c.shown)) << "drawn again at once\n" << s.screen();
+        s.send(c.key);
+        EXPECT_TRUE(s.wait_for_text(c.result)) << s.screen();
+
+        s.send(keys::kCtrlC);
+        EXPECT_TRUE(s.wait_for([&] { return e2e::child_processes(s.pid()).empty(); }, kHangMs)) << s.screen();
+        s.send("exit\r");
+        EXPECT_TRUE(s.wait_exit(kHangMs)) << s.screen();
+    }
+}
+
 // A terminal that is not the program's controlling terminal (the program
 // was started with setsid) is given back on every end as any other.
 TEST(ConsoleE2E, ATerminalThatIsNotTheControllingOneIsRestoredToo) {

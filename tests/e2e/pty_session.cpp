@@ -639,8 +639,18 @@ long PtySession::peak_rss_kb() const {
     return 0;
 }
 
-char PtySession::state() const {
-    const std::vector<std::string> f = stat_fields(program_);
+char PtySession::state() const { return process_state(program_); }
+
+std::vector<pid_t> child_processes(pid_t pid) {
+    const std::string p = std::to_string(pid);
+    std::ifstream in("/proc/" + p + "/task/" + p + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; in >> child;) children.push_back(child);
+    return children;
+}
+
+char process_state(pid_t pid) {
+    const std::vector<std::string> f = stat_fields(pid);
     return f.empty() ? '?' : f[0][0];
 }
 

@@ -121,6 +121,10 @@ struct SessionOptions {
 };
 
 bool same_modes(const termios& a, const termios& b);
+// From /proc: a process's children (a shell's jobs), and its state letter
+// (R running, S sleeping, T stopped, ...; '?' once it is gone).
+std::vector<pid_t> child_processes(pid_t pid);
+char process_state(pid_t pid);
 // Bytes with control bytes escaped, for failure messages.
 std::string visible(std::string_view bytes);
 std::string describe_modes(const termios& t);
