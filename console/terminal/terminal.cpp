@@ -47,6 +47,9 @@ Terminal::~Terminal() {
 
 bool Terminal::enter() {
     if (active_) return true;
+    // Before the signals are held, so that the stop can come: the terminal
+    // is the shell's until then.
+    modes_.wait_for_foreground();
     {
         // Everything a handler reads is in place before the first one runs.
         const SignalsHeld held;

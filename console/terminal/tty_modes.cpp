@@ -18,6 +18,18 @@ bool same_modes(const termios& a, const termios& b) {
 
 }  // namespace
 
+void TtyModes::wait_for_foreground() const {
+    // A change of the settings made from the background, while SIGTTOU may
+    // stop the program, has the kernel stop the whole job, and made again
+    // once the job is continued (again and again, until it is continued in
+    // the foreground). The settings in force, set again, change nothing.
+    // Where SIGTTOU is ignored or blocked, the terminal is not the program's
+    // controlling terminal or the job is orphaned, it returns at once.
+    termios now{};
+    if (!::isatty(fd_) || ::tcgetattr(fd_, &now) != 0) return;
+    while (::tcsetattr(fd_, TCSANOW, &now) != 0 && errno == EINTR) {}
+}
+
 bool TtyModes::enter() {
     tty_ = ::isatty(fd_) && ::tcgetattr(fd_, &saved_) == 0;
     if (!tty_) return true;

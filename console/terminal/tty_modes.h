@@ -23,6 +23,10 @@ class TtyModes {
 public:
     explicit TtyModes(int fd) : fd_(fd) {}
 
+    // Started in the background (`game &`), the program stops with its job,
+    // as a job that wants its terminal does, and returns once `fg` has
+    // brought it to the foreground. At once where no job control applies.
+    void wait_for_foreground() const;
     // Raw mode, when fd is a terminal (nothing to do otherwise). False, with
     // errno set, when the terminal refused it; nothing was changed then.
     bool enter();

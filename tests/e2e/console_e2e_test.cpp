@@ -329,56 +329,89 @@ TEST(ConsoleE2E, CtrlZThenBgThenFgDrawsTheScreenAtOnce) {
     EXPECT_TRUE(keys_end_with(*s, "97"));
 }
 
-// In a pipeline started by a real shell (`game | cat`), continued in the
-// background the game stops again with the rest of its job, as the terminal
-// would stop them all: a shell takes a job for stopped only when all of it
-// is, and only then does its `fg` continue it. The game is then back at once,
-// and takes keys.
+// Both games under a real interactive bash, with job control, and what each
+// shows on its first screen, a key that acts there and what the key brings.
+struct GameUnderBash {
+    const char* game;
+    const char* shown;
+    const char* key;
+    const char* result;
+};
+const GameUnderBash kGamesUnderBash[] = {
+    {VELLORSTRAND_BIN, "> GRAJ", keys::kDown, "> JAK GRAC"},
+    {KROSMADEL_BIN, "START OPCJE AUTORZY WYJSCIE", "\r\r", "Podaj nazwe postaci"},
+};
+
+std::unique_ptr<PtySession> start_bash() {
+    SessionOptions options;
+    options.env = {"PS1=$ ", "HISTFILE=/dev/null"};
+    auto s = std::make_unique<PtySession>(std::vector<std::string>{"/bin/bash", "--norc", "--noprofile", "-i"},
+                                          options);
+    EXPECT_TRUE(s->wait_for_text("$")) << s->screen();
+    return s;
+}
+
+// Every process of the shell's one job (`programs` of them) is in `state`.
+bool job_is(const PtySession& shell, std::size_t programs, char state) {
+    const std::vector<pid_t> job = e2e::child_processes(shell.pid());
+    return job.size() == programs &&
+           std::all_of(job.begin(), job.end(), [&](pid_t p) { return e2e::process_state(p) == state; });
+}
+
+// `fg` brings the game back at once, drawn on the screen the shell left, and
+// its keys act; Ctrl+C ends the job, and the shell then ends.
+void expect_fg_brings_the_game_back(PtySession& s, const GameUnderBash& c) {
+    s.wait_stable(50);
+    s.show("\x1b[H\x1b[2J");  // the shell's lines out of the way
+    s.send("fg\r");
+    ASSERT_TRUE(s.wait_for_text(c.shown)) << "drawn at once\n" << s.screen();
+    s.send(c.key);
+    EXPECT_TRUE(s.wait_for_text(c.result)) << s.screen();
+    s.send(keys::kCtrlC);
+    EXPECT_TRUE(s.wait_for([&] { return e2e::child_processes(s.pid()).empty(); }, kHangMs)) << s.screen();
+    s.send("exit\r");
+    EXPECT_TRUE(s.wait_exit(kHangMs)) << s.screen();
+}
+
+// In a pipeline (`game | cat`), continued in the background the game stops
+// again with the rest of its job, as the terminal would stop them all: a
+// shell takes a job for stopped only when all of it is, and only then does
+// its `fg` continue it.
 TEST(ConsoleE2E, InAPipelineUnderBashCtrlZBgAndFgBringTheGameBack) {
-    struct Case {
-        const char* game;
-        const char* shown;   // on its first screen
-        const char* key;     // acts there
-        const char* result;  // what the key brings
-    };
-    const Case cases[] = {
-        {VELLORSTRAND_BIN, "> GRAJ", keys::kDown, "> JAK GRAC"},
-        {KROSMADEL_BIN, "START OPCJE AUTORZY WYJSCIE", "\r\r", "Podaj nazwe postaci"},
-    };
-    for (const Case& c : cases) {
+    for (const GameUnderBash& c : kGamesUnderBash) {
         SCOPED_TRACE(c.game);
-        SessionOptions options;
-        options.env = {"PS1=$ ", "HISTFILE=/dev/null"};
-        PtySession s({"/bin/bash", "--norc", "--noprofile", "-i"}, options);
-        ASSERT_TRUE(s.wait_for_text("$")) << s.screen();
-        s.send(std::string("'") + c.game + "' | cat\r");
-        ASSERT_TRUE(s.wait_for_text(c.shown)) << s.screen();
-        const auto job_is = [&](char state) {
-            const std::vector<pid_t> job = e2e::child_processes(s.pid());
-            return job.size() == 2 && std::all_of(job.begin(), job.end(), [&](pid_t p) {
-                       return e2e::process_state(p) == state;
-                   });
-        };
+        auto s = start_bash();
+        s->send(std::string("'") + c.game + "' | cat\r");
+        ASSERT_TRUE(s->wait_for_text(c.shown)) << s->screen();
+        s->send(keys::kCtrlZ);
+        ASSERT_TRUE(s->wait_for([&] { return job_is(*s, 2, 'T'); }, kHangMs)) << s->screen();
+        ASSERT_TRUE(s->wait_for_text("Stopped")) << s->screen();
+        s->send("bg\r");
+        ASSERT_TRUE(s->wait_for_text("& ")) << s->screen();
+        EXPECT_TRUE(s->wait_for([&] { return job_is(*s, 2, 'T'); }, kHangMs))
+            << "the whole job stopped again, as the shell must see it\n" << s->screen();
+        expect_fg_brings_the_game_back(*s, c);
+    }
+}
 
-        s.send(keys::kCtrlZ);
-        ASSERT_TRUE(s.wait_for([&] { return job_is('T'); }, kHangMs)) << s.screen();
-        ASSERT_TRUE(s.wait_for_text("Stopped")) << s.screen();
-        s.send("bg\r");
-        ASSERT_TRUE(s.wait_for_text("& ")) << s.screen();
-        EXPECT_TRUE(s.wait_for([&] { return job_is('T'); }, kHangMs))
-            << "the whole job stopped again, as the shell must see it\n" << s.screen();
-
-        s.wait_stable(50);
-        s.show("\x1b[H\x1b[2J");  // the shell's lines out of the way
-        s.send("fg\r");
-        ASSERT_TRUE(s.wait_for_text(c.shown)) << "drawn again at once\n" << s.screen();
-        s.send(c.key);
-        EXPECT_TRUE(s.wait_for_text(c.result)) << s.screen();
-
-        s.send(keys::kCtrlC);
-        EXPECT_TRUE(s.wait_for([&] { return e2e::child_processes(s.pid()).empty(); }, kHangMs)) << s.screen();
-        s.send("exit\r");
-        EXPECT_TRUE(s.wait_exit(kHangMs)) << s.screen();
+// Started in the background (`game &`), the game leaves the shell's terminal
+// alone: it stops at once, drawing nothing and taking no settings, until
+// `fg`.
+TEST(ConsoleE2E, StartedInTheBackgroundUnderBashTheGameWaitsStoppedForFg) {
+    for (const GameUnderBash& c : kGamesUnderBash) {
+        SCOPED_TRACE(c.game);
+        auto s = start_bash();
+        s->send(std::string("'") + c.game + "' &\r");
+        ASSERT_TRUE(s->wait_for([&] { return job_is(*s, 1, 'T'); }, kHangMs))
+            << "stopped at once\n" << s->screen();
+        s->send("echo typed\r");  // the shell has its terminal, as it was
+        ASSERT_TRUE(s->wait_for([&] {
+            for (int r = 0; r < s->rows(); ++r)
+                if (s->row(r) == "typed") return true;
+            return false;
+        })) << s->screen();
+        EXPECT_FALSE(s->find(c.shown)) << "nothing drawn from the background\n" << s->screen();
+        expect_fg_brings_the_game_back(*s, c);
     }
 }
 
