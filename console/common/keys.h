@@ -27,8 +27,9 @@ struct Key {
 // Substitute (0x1A) end it with nothing, other control bytes and DEL are
 // ignored. What the decoder holds stays the same size whatever it is fed
 // (nothing of a sequence or string is kept or counted but its two clamped
-// numbers); the keys it gives are its caller's to bound. The keys the console knew give the console's codes (see
-// console::key); every other sequence gives no key at all. CR and LF are
+// numbers); the keys it gives are its caller's to bound. The keys the
+// console knew give the console's codes (see console::key); every other
+// sequence gives no key at all. CR and LF are
 // Enter, a CR LF pair one Enter. A UTF-8 character is one key: its code page
 // 437 byte, or '?' when that page lacks it; a malformed one is '?'.
 //

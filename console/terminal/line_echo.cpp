@@ -93,10 +93,14 @@ std::string LineEcho::finish(const LineEditor& line) {
     return out;
 }
 
-void TypedLineEcho::begin(const LineEditor& line) {
-    editing_ = &line;
+void TypedLineEcho::start_after_frame() {
     const int columns = columns_();
     echo_.start(column_after(out_.frame(), columns), columns);
+}
+
+void TypedLineEcho::begin(const LineEditor& line) {
+    editing_ = &line;
+    start_after_frame();
 }
 
 void TypedLineEcho::edited(const LineEditor& line, const LineEditor::Edit& edit) {
@@ -122,8 +126,7 @@ void TypedLineEcho::show_held() {
 void TypedLineEcho::redraw() {
     if (!editing_) return;
     held_.clear();  // the line is drawn whole
-    const int columns = columns_();
-    echo_.start(column_after(out_.frame(), columns), columns);
+    start_after_frame();
     out_.write_raw(echo_.redraw(*editing_));
 }
 

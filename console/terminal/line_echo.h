@@ -66,6 +66,10 @@ public:
     void redraw();
 
 private:
+    // The echo begins where the frame written since the last clear leaves
+    // the cursor (after the prompt), in the window's width now.
+    void start_after_frame();
+
     FrameWriter& out_;
     std::function<int()> columns_;
     const LineEditor* editing_ = nullptr;
