@@ -50,6 +50,12 @@ bool Terminal::enter() {
     // Before the signals are held, so that the stop can come: the terminal
     // is the shell's until then.
     modes_.wait_for_foreground();
+    // Still in the background, nothing will bring this job to the
+    // foreground: it is orphaned (the shell that started it is gone), or
+    // SIGTTOU is ignored. With every signal held below the kernel would let
+    // it change the modes under the shell; it touches nothing.
+    started_in_background_ = ::isatty(in_fd_) && !modes_.in_foreground();
+    if (started_in_background_) return false;
     {
         // Everything a handler reads is in place before the first one runs.
         const SignalsHeld held;
