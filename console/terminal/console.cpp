@@ -59,8 +59,11 @@ void open(ScreenSize largest_screen) {
     std::cin.rdbuf(the_terminal->input());
     terminal::handle_signals(*the_terminal);
     if (!the_terminal->enter()) {
-        std::fprintf(stderr, "Nie mozna przestawic terminala na odczyt pojedynczych klawiszy: %s\n",
-                     std::strerror(errno));
+        if (the_terminal->started_in_background())
+            std::fputs("Gre trzeba uruchomic na pierwszym planie terminala.\n", stderr);
+        else
+            std::fprintf(stderr, "Nie mozna przestawic terminala na odczyt pojedynczych klawiszy: %s\n",
+                         std::strerror(errno));
         std::exit(1);
     }
     std::atexit(restore_at_exit);

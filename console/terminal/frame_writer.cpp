@@ -49,7 +49,7 @@ long long monotonic_ms() {
     return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-bool write_until(int fd, const char* data, size_t size, long long deadline_ms) {
+bool write_until(int fd, const char* data, size_t size, long long deadline_ms, int owner) {
     const bool bounded = deadline_ms != kNoDeadline;
     // With a deadline the descriptor is asked first, so that no write blocks
     // past it; without one, only after it said it would block.
@@ -61,6 +61,7 @@ bool write_until(int fd, const char* data, size_t size, long long deadline_ms) {
             pollfd p{fd, POLLOUT, 0};
             if (::poll(&p, 1, static_cast<int>(left)) <= 0 && bounded) return false;
         }
+        if (owner >= 0 && !in_foreground(owner)) return false;
         const ssize_t n = ::write(fd, data, size);
         if (n > 0) {
             data += n;
@@ -227,6 +228,9 @@ void FrameWriter::finish() {
 
 void FrameWriter::finish_for_signal(bool final, long long deadline_ms) {
     const int fd = signal_fd_ >= 0 ? signal_fd_ : fd_;
+    // Looked at again before each write: the held batch may wait long for a
+    // reader, and a shell take the terminal back meanwhile.
+    const int owner = tty_ ? fd_ : -1;
     // What ends a frame, the colours and the line, built without allocating.
     char end[sizeof kEndUpdate + sizeof kResetColors + 2];
     size_t length = 0;
@@ -241,15 +245,15 @@ void FrameWriter::finish_for_signal(bool final, long long deadline_ms) {
     const long long for_held = now + (deadline_ms - now) * 2 / 3;
     bool taken = true;
     if (!busy_ && !handler_wrote_ && held_size_ > 0) {
-        taken = write_until(fd, held_data_, held_size_, for_held);
+        taken = write_until(fd, held_data_, held_size_, for_held, owner);
         handler_wrote_ = 1;
     }
-    if (taken) taken = write_until(fd, end, length, std::min(deadline_ms, monotonic_ms() + kTailMs));
-    if (taken || !tty_) return;
+    if (taken) taken = write_until(fd, end, length, std::min(deadline_ms, monotonic_ms() + kTailMs), owner);
+    if (taken || !tty_ || !in_foreground(fd)) return;
     // Nobody reads the terminal: what it holds for them is dropped, so that
     // the end of the frame and the colours reach it.
     ::tcflush(fd, TCOFLUSH);
-    write_until(fd, end, length, deadline_ms);
+    write_until(fd, end, length, deadline_ms, owner);
 }
 
 }  // namespace console::terminal

@@ -66,7 +66,9 @@ public:
     // is held (unless the program was changing it), ends a synchronized
     // update, resets the colours and, when `final`, puts the cursor on a
     // fresh line. On a terminal nobody reads, what it has not taken yet is
-    // dropped, so that the end always gets out.
+    // dropped, so that the end always gets out. Once another job has the
+    // terminal (a shell took it back meanwhile), it writes and drops nothing
+    // more.
     void finish_for_signal(bool final, long long deadline_ms);
     bool colors_touched() const { return color_touched_; }
 
@@ -123,8 +125,10 @@ inline constexpr long long kNoDeadline = -1;
 
 // Async-signal-safe: writes what it can to fd before deadline_ms (monotonic)
 // and gives up then, so that a terminal nobody reads cannot hold a signal
-// handler (fd does not block, or is no terminal or pipe). True when all of
-// it was written; false at the deadline or on an error.
-bool write_until(int fd, const char* data, size_t size, long long deadline_ms);
+// handler (fd does not block, or is no terminal or pipe). With `owner` (a
+// descriptor of the terminal), it gives up too once another job has that
+// terminal: a shell took it back, and its screen is its own. True when all
+// of it was written; false at the deadline, on an error, or so given up.
+bool write_until(int fd, const char* data, size_t size, long long deadline_ms, int owner = -1);
 
 }  // namespace console::terminal

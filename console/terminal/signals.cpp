@@ -46,11 +46,18 @@ std::vector<int> fatal_signals() {
 }
 
 // Filled before any handler is installed, and only read after: the signals
-// that end the program, and every signal that has a handler here, which are
-// all blocked while one runs, so that one handler at a time touches the
-// terminal.
+// that end the program, and the mask the handlers run under: every signal
+// that has a handler here, so that one handler at a time touches the
+// terminal, and SIGTTOU and SIGTTIN, so that the kernel never stops a handler
+// half-way because the terminal it gives back is no longer the program's
+// (a shell above a waiting `sh -c 'game'` takes it back as soon as that
+// `sh` stops, while the game's handler is still at work).
 sigset_t ending_signals;
 sigset_t handler_mask;
+// SIGTTOU stops the program outside the handlers (the mask in the handlers
+// always holds it): its action is the default, and the program does not
+// block it.
+bool background_output_stops = false;
 
 void set_action(int sig, void (*handler)(int)) {
     struct sigaction sa {};
@@ -85,23 +92,39 @@ void on_fatal_signal(int sig, siginfo_t* info, void*) {
     _exit(128 + sig);
 }
 
-// SIGTTOU stops the program, as it stops any job that wants its terminal
-// while another has it.
-bool background_output_stops() {
+// SIGTTOU would stop the program, as it stops any job that wants its
+// terminal while another has it. Read once, before any handler runs: a
+// handler's own mask holds it.
+bool ttou_stops_outside_handlers() {
     struct sigaction action {};
     sigset_t blocked;
     return sigaction(SIGTTOU, nullptr, &action) == 0 && action.sa_handler == SIG_DFL &&
            pthread_sigmask(SIG_BLOCK, nullptr, &blocked) == 0 && !sigismember(&blocked, SIGTTOU);
 }
 
+// A signal of `set` waits, held back by the mask.
+bool pending(const sigset_t& set) {
+    sigset_t waiting;
+    if (sigpending(&waiting) != 0) return false;
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sigismember(&set, sig) == 1 && sigismember(&waiting, sig) == 1) return true;
+    return false;
+}
+
 // A signal that ends the program waits for this handler to return (`kill %1`
 // sends one and continues the job).
-bool ending_signal_pending() {
-    sigset_t pending;
-    if (sigpending(&pending) != 0) return false;
-    for (int sig = 1; sig < NSIG; ++sig)
-        if (sigismember(&ending_signals, sig) == 1 && sigismember(&pending, sig) == 1) return true;
-    return false;
+bool ending_signal_pending() { return pending(ending_signals); }
+
+// The job was continued while this handler gave the terminal back: a shell
+// above a waiting `sh -c 'game'` saw that `sh` stop, and `fg` came before
+// the game's own stop. A stop made now would throw that continue away (the
+// kernel drops a pending SIGCONT when a stop signal comes), and leave the
+// program stopped in the foreground, with nothing to continue it.
+bool continued_meanwhile() {
+    sigset_t cont;
+    sigemptyset(&cont);
+    sigaddset(&cont, SIGCONT);
+    return pending(cont);
 }
 
 // Continued: in the foreground the terminal is taken again and the screen
@@ -110,19 +133,24 @@ bool ending_signal_pending() {
 // shell's `fg` continues it in the foreground. The stop goes to the whole
 // process group, as the terminal sends it: a shell takes a pipeline
 // (`game | cat`) for stopped, and has `fg` continue it, only once every
-// program in it has stopped.
+// program in it has stopped. SIGTTOU is held here: this program stops when
+// the handler returns.
 void take_terminal_again() {
-    if (the_terminal->in_background() && background_output_stops() && !ending_signal_pending()) kill(0, SIGTTOU);
+    if (the_terminal->in_background() && background_output_stops && !ending_signal_pending()) kill(0, SIGTTOU);
     the_terminal->resume();
 }
 
-// Ctrl+Z: give the terminal back, stop, and take it again on `fg`.
+// Ctrl+Z: give the terminal back, stop, and take it again on `fg`. Once
+// stopped and continued, Ctrl+Z is no longer held: a new one may stop the
+// program again before this handler has returned.
 void on_stop_signal(int sig) {
     const int saved_errno = errno;
     the_terminal->leave_for_signal(false);
-    set_action(sig, SIG_DFL);
-    raise_then_unblock(sig);
-    set_action(sig, on_stop_signal);
+    if (!continued_meanwhile()) {
+        set_action(sig, SIG_DFL);
+        raise_then_unblock(sig);
+        set_action(sig, on_stop_signal);
+    }
     take_terminal_again();
     errno = saved_errno;
 }
@@ -194,7 +222,8 @@ void handle_signals(Terminal& t) {
     sigemptyset(&ending_signals);
     for (int sig : fatal) sigaddset(&ending_signals, sig);
     handler_mask = ending_signals;
-    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&handler_mask, sig);
+    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH, SIGTTOU, SIGTTIN}) sigaddset(&handler_mask, sig);
+    background_output_stops = ttou_stops_outside_handlers();
     for (int sig : fatal) handle_fatal(sig);
     handle(SIGTSTP, on_stop_signal);
     handle(SIGCONT, on_continue);

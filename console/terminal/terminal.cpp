@@ -50,6 +50,12 @@ bool Terminal::enter() {
     // Before the signals are held, so that the stop can come: the terminal
     // is the shell's until then.
     modes_.wait_for_foreground();
+    // Still in the background, nothing will bring this job to the
+    // foreground: it is orphaned (the shell that started it is gone), or
+    // SIGTTOU is ignored. With every signal held below the kernel would let
+    // it change the modes under the shell; it touches nothing.
+    started_in_background_ = ::isatty(in_fd_) && !modes_.in_foreground();
+    if (started_in_background_) return false;
     {
         // Everything a handler reads is in place before the first one runs.
         const SignalsHeld held;
@@ -101,9 +107,12 @@ void Terminal::leave_for_signal(bool final) {
     if (holds_terminal()) {
         const long long deadline = monotonic_ms() + kHandlerWriteMs;
         out_.finish_for_signal(final, deadline);
+        // A shell may take the terminal back while this runs (the one above
+        // a waiting `sh -c 'game'`, as soon as that `sh` stops): from then on
+        // its screen and its settings are in force, and stay.
         if (out_.colors_touched() && keys_fd_ >= 0)
-            write_until(keys_fd_, kResetColors, sizeof kResetColors - 1, deadline);
-        if (modes_.held() && !modes_.restore_now())
+            write_until(keys_fd_, kResetColors, sizeof kResetColors - 1, deadline, in_fd_);
+        if (modes_.held() && modes_.in_foreground() && !modes_.restore_now())
             write_until(STDERR_FILENO, kRestoreHint, sizeof kRestoreHint - 1, deadline);
     }
     // In the background the terminal was given back when the program

@@ -47,9 +47,15 @@ public:
     // console calls end the program there.
     void set_end_handler(void (*handler)()) { end_handler_ = handler; }
 
-    // Takes the terminal: raw mode when input is a terminal. False (with
-    // errno set) when the terminal refused raw mode; nothing was changed then.
+    // Takes the terminal: raw mode when input is a terminal. False when it
+    // cannot be taken, and nothing was changed then: the terminal refused raw
+    // mode (errno set), or started_in_background().
     bool enter();
+    // The keys come from the program's controlling terminal and another job
+    // has it, with nothing to wait for: no stop brings this one to the
+    // foreground (it was started in the background of a shell that is gone,
+    // `(game </dev/tty &)`, or with SIGTTOU ignored or blocked).
+    bool started_in_background() const { return started_in_background_; }
     // Writes what is pending, resets the colours, puts the cursor on a fresh
     // line and restores the settings found by enter(). False when the
     // settings could not be restored.
@@ -143,6 +149,7 @@ private:
     void (*end_handler_)() = nullptr;
 
     volatile sig_atomic_t active_ = 0;
+    bool started_in_background_ = false;
     Size window_;
     // While the size notice waits, a change of the window is the notice's
     // to answer, not a repaint.

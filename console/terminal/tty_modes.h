@@ -25,7 +25,9 @@ public:
 
     // Started in the background (`game &`), the program stops with its job,
     // as a job that wants its terminal does, and returns once `fg` has
-    // brought it to the foreground. At once where no job control applies.
+    // brought it to the foreground. At once where no job control applies,
+    // and where nothing would stop it (an orphaned job, SIGTTOU ignored or
+    // blocked): it may be in the background still.
     void wait_for_foreground() const;
     // Raw mode, when fd is a terminal (nothing to do otherwise). False, with
     // errno set, when the terminal refused it; nothing was changed then.

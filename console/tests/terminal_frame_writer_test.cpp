@@ -4,6 +4,7 @@
 // and a signal's end that gets out in time whoever reads.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -210,6 +211,66 @@ TEST(FrameWriter, ASignalsFinishGetsItsEndOutWithinTheDeadline) {
             ASSERT_GE(got.size(), tail.size());
             EXPECT_EQ(got.substr(got.size() - tail.size()), tail);
         }
+    }
+}
+
+// A signal's finish once another job has the terminal (a shell took it back
+// while the handler ran): it writes nothing there, and drops nothing the
+// shell wrote, also when nobody reads. In a child whose controlling terminal
+// the pseudo-terminal is, with another process group in its foreground and
+// SIGTTOU held, as in a handler.
+TEST(FrameWriter, ASignalsFinishLeavesATerminalAnotherJobHasAlone) {
+    for (const bool read : {true, false}) {
+        SCOPED_TRACE(read ? "a terminal that is read" : "a terminal nobody reads");
+        Pty pty;
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::setsid() < 0 || ::ioctl(pty.slave, TIOCSCTTY, 0) != 0) _exit(10);
+            const pid_t shell = ::fork();
+            if (shell == 0) {
+                ::pause();
+                _exit(0);
+            }
+            ::setpgid(shell, shell);
+            std::signal(SIGTTOU, SIG_IGN);
+            if (::tcsetpgrp(pty.slave, shell) != 0) _exit(11);
+            std::signal(SIGTTOU, SIG_DFL);
+            sigset_t ttou;
+            sigemptyset(&ttou);
+            sigaddset(&ttou, SIGTTOU);
+            pthread_sigmask(SIG_BLOCK, &ttou, nullptr);
+
+            FrameWriter w(pty.slave);
+            w.hold(true);
+            w.clear_screen();
+            w.write(std::string(2000, 'x'));
+            std::string shells;  // what the shell wrote, not read yet
+            if (!read) {
+                const int fill = ::open(::ptsname(pty.master), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+                const std::string chunk(4096, 'f');
+                ssize_t n;
+                while ((n = ::write(fill, chunk.data(), chunk.size())) > 0) shells.append(chunk, 0, static_cast<size_t>(n));
+                ::close(fill);
+            }
+            w.finish_for_signal(true, console::terminal::monotonic_ms() + 300);
+            const std::string got = read_until_quiet(pty.master, 50);
+            ::kill(shell, SIGKILL);
+            _exit(got == shells ? 0 : got.find('x') != std::string::npos ? 12 : 13);
+        }
+        int status = 0;
+        const auto start = Clock::now();
+        pid_t reaped = 0;
+        while ((reaped = ::waitpid(pid, &status, WNOHANG)) == 0 && ms_since(start) < 5000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (reaped != pid) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            FAIL() << "the child did not end within 5 s";
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no session, 11: no other group, 12: the held screen was written, "
+                                             "13: the shell's output changed";
     }
 }
 

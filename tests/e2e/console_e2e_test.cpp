@@ -535,6 +535,151 @@ TEST(ConsoleE2E, AStopThatComesWhileAStopIsHandledStopsTheProgramOnce) {
     }
 }
 
+// Waits for `condition` without reading the terminal: output nobody reads
+// stays unread meanwhile.
+bool wait_unread(const std::function<bool()>& condition, int timeout_ms = kHangMs) {
+    const auto start = Clock::now();
+    while (!condition()) {
+        if (ms_since(start) >= timeout_ms) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Under a shell that waits for the program (`sh -c 'game; echo done'`),
+// Ctrl+Z stops that shell at once, and the shell above it takes the terminal
+// back while the program's stop handler is still at work: here the handler
+// waits to write the output it held to a terminal nobody reads. The handler
+// leaves the terminal to that shell, and `fg` brings the program back drawn,
+// raw and taking keys, also when `fg` comes before the handler is done. A
+// try counts only when the shell took the terminal while the handler was
+// still waiting (on a busy machine the handler may be through first).
+TEST(ConsoleE2E, AShellThatTakesTheTerminalWhileTheStopIsHandledThenFgBringsTheProgramBack) {
+    for (const bool fg_while_handled : {false, true}) {
+        SCOPED_TRACE(fg_while_handled ? "fg while the stop is handled" : "fg once the program stopped");
+        bool ordered = false;
+        for (int attempt = 1; attempt <= 5 && !ordered; ++attempt) {
+            SessionOptions options;
+            options.job_control = true;
+            options.waiting_shell = true;
+            auto s = start_probe(options);
+            s->send("h");
+            ASSERT_TRUE(s->wait_for_text("holding")) << s->screen();
+            s->fill_unread_output();
+            s->signal_job(SIGTSTP);  // Ctrl+Z, but the output stays unread
+            ASSERT_TRUE(wait_unread([&] { return s->shell_holds_terminal(); }))
+                << "the waiting shell stopped, and the shell above took the terminal";
+            // Asleep inside the handler: its writes are not through.
+            const auto handler_waits = [](const e2e::SignalView& v) { return v.state == 'S' && v.blocks(SIGTSTP); };
+            if (!handler_waits(e2e::signal_view(s->pid()))) continue;
+            if (fg_while_handled) {
+                s->foreground_job();
+                bool continued = false;
+                wait_unread([&] {
+                    const e2e::SignalView v = e2e::signal_view(s->pid());
+                    continued = handler_waits(v) && v.waiting(SIGCONT);
+                    return continued || !handler_waits(v);
+                });
+                if (!continued) continue;
+            } else {
+                ASSERT_TRUE(wait_unread([&] { return s->state() == 'T'; })) << "stopped: " << s->state();
+                EXPECT_TRUE(s->shell_holds_terminal()) << e2e::describe_modes(s->modes());
+                s->show("\x1b[H\x1b[2J$ fg");
+                s->foreground_job();
+            }
+            ordered = true;
+            // The screen after the one the key h drew, once the program's work is done.
+            ASSERT_TRUE(s->wait_for_text(" redraws: 2 ", kSleepMs + kHangMs)) << "drawn\n" << s->screen();
+            EXPECT_FALSE(s->find("$ fg")) << s->screen();
+            ASSERT_TRUE(s->wait_for([&] { return !(s->modes().c_lflag & ICANON); }, kHangMs)) << "raw again";
+            EXPECT_FALSE(s->modes().c_lflag & ECHO);
+            s->send(keys::kUp);
+            EXPECT_TRUE(keys_end_with(*s, "224 72")) << "the arrow acts: " << keys_row(*s);
+        }
+        EXPECT_TRUE(ordered) << "in 5 tries the shell never took the terminal while the handler waited";
+    }
+}
+
+// Ctrl+Z and `fg` under a real bash, the game run by a shell that waits for
+// it, 20 times: each time bash reports the job stopped, and `fg` brings the
+// game back drawn again, a key acting. Then the game ends: by Ctrl+C, which
+// ends the waiting shell too (it gets the same signal), or from its menu,
+// and the waiting shell goes on to print "done".
+TEST(ConsoleE2E, UnderAShellThatWaitsForTheGameCtrlZAndFgBringItBackEveryTime) {
+    struct Case {
+        const char* game;
+        const char* shown;
+        const char* there;  // a key, and what shows it acted; then back
+        std::function<bool(const PtySession&)> is_there;
+        const char* back;
+        std::function<bool(const PtySession&)> is_back;
+        const char* quit;  // from where `back` leaves it; nullptr: Ctrl+C
+    };
+    const auto cyan_at = [](int col) {
+        return [col](const PtySession& s) { return s.cell(10, col).fg == Color::indexed(14); };
+    };
+    const auto shows = [](const char* text) { return [text](const PtySession& s) { return s.find(text).has_value(); }; };
+    const Case cases[] = {
+        {VELLORSTRAND_BIN, "MENU GLOWNE", keys::kDown, shows("> JAK GRAC"), keys::kUp, shows("> GRAJ"), nullptr},
+        // The title's items on row 10: START from column 27, OPCJE from 33.
+        {KROSMADEL_BIN, "START OPCJE AUTORZY WYJSCIE", keys::kRight, cyan_at(33), keys::kLeft, cyan_at(27),
+         "\x1b[D\r\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game);
+        auto s = start_bash();
+        s->send(std::string("sh -c \"'") + c.game + "'; echo done\"\r");
+        ASSERT_TRUE(s->wait_for_text(c.shown)) << s->screen();
+        const std::vector<pid_t> shell = e2e::child_processes(s->pid());
+        ASSERT_EQ(shell.size(), 1u);
+        const std::vector<pid_t> game = e2e::child_processes(shell[0]);
+        ASSERT_EQ(game.size(), 1u) << "sh waits for the game";
+        for (int round = 1; round <= 20; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            s->send(keys::kCtrlZ);
+            ASSERT_TRUE(s->wait_for_text("Stopped")) << s->screen();
+            ASSERT_TRUE(s->wait_for([&] { return job_is(*s, 1, 'T') && e2e::process_state(game[0]) == 'T'; }))
+                << "sh " << e2e::process_state(shell[0]) << ", the game " << e2e::process_state(game[0]);
+            s->wait_stable(20);
+            s->show("\x1b[H\x1b[2J");  // the shell's lines out of the way
+            s->send("fg\r");
+            ASSERT_TRUE(s->wait_for_text(c.shown)) << "drawn again\n" << s->screen();
+            const bool odd = round % 2 == 1;
+            s->send(odd ? c.there : c.back);
+            ASSERT_TRUE(s->wait_for([&] { return odd ? c.is_there(*s) : c.is_back(*s); })) << s->screen();
+        }
+        s->send(c.quit ? c.quit : keys::kCtrlC);
+        ASSERT_TRUE(s->wait_for([&] { return e2e::child_processes(s->pid()).empty(); }, kHangMs)) << s->screen();
+        s->send("echo typed\r");
+        const auto row_is = [&](const char* text) {
+            for (int r = 0; r < s->rows(); ++r)
+                if (s->row(r) == text) return true;
+            return false;
+        };
+        ASSERT_TRUE(s->wait_for([&] { return row_is("typed"); })) << "the shell takes lines again\n" << s->screen();
+        EXPECT_EQ(row_is("done"), c.quit != nullptr) << s->screen();
+    }
+}
+
+// Started in the background of its terminal where nothing stops it (an
+// orphaned job: whoever started it has left, as after `(game </dev/tty &)`),
+// a game leaves the terminal as it is, writes nothing but a message on
+// standard error, and ends at once, no key pressed, with status 1.
+TEST(ConsoleE2E, StartedInAnOrphanedBackgroundJobAGameEndsAtOnceAndTouchesNothing) {
+    for (const char* game : {VELLORSTRAND_BIN, KROSMADEL_BIN}) {
+        SCOPED_TRACE(game);
+        SessionOptions options;
+        options.orphaned_background = true;
+        PtySession s({game}, options);
+        ASSERT_TRUE(s.wait_exit(kHangMs)) << "still running, state " << s.state() << "\n" << s.screen();
+        EXPECT_TRUE(s.exit_status().exited);
+        EXPECT_EQ(s.exit_status().code, 1);
+        EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
+        EXPECT_EQ(s.raw_output(), "Gre trzeba uruchomic na pierwszym planie terminala.\r\n")
+            << e2e::visible(s.raw_output().substr(0, 200));
+    }
+}
+
 TEST(ConsoleE2E, AResizedWindowIsDrawnAgainAtOnceAlsoDuringAWordRead) {
     auto s = start_probe();
     s->show("\x1b[H\x1b[2J");  // as if the terminal had lost the screen in the resize

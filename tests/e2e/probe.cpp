@@ -11,6 +11,9 @@
 //              (Q, the first two bytes, 100 ms, the last byte and Z), then
 //              waits 500 ms
 //   s          writes "sleeping", sleeps 3 s, then notes "awake"
+//   h          writes "holding" and shows it, then writes " held", which the
+//              console keeps for its next wait, and works 3 s outside the
+//              console (as a long computation) before that wait
 //   b          writes "beeping", plays 440 Hz for 300 ms, then notes "beeped"
 //   e          ends with exit(3) from inside a nested call
 //   c          crashes on a write through a null pointer
@@ -22,6 +25,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -189,6 +193,15 @@ int probe(bool poll) {
                 (void)!::write(STDOUT_FILENO, "\x88Z", 2);
                 console::sleep_ms(500);
                 break;
+            case 'h': {
+                std::cout << "\nholding";
+                console::sleep_ms(1);
+                std::cout << " held";
+                // A signal cuts a sleep short; the work goes on to its end.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSleepMs);
+                while (std::chrono::steady_clock::now() < until) ::usleep(10000);
+                break;
+            }
             case 's':
                 std::cout << "\nsleeping";
                 console::sleep_ms(kSleepMs);

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -107,29 +108,80 @@ volatile sig_atomic_t background_asked = 0;
 void on_foreground_asked(int) { foreground_asked = 1; }
 void on_background_asked(int) { background_asked = 1; }
 
-// With job control: the session leader puts the program into a process group
-// of its own in the foreground, reports its pid, and ends as the program does.
-// As bash, it puts its own terminal modes back and takes the terminal when
-// the program stops, gives it back and continues the program when asked with
-// SIGUSR1 (`fg`), and continues it in the background with SIGUSR2 (`bg`).
-[[noreturn]] void run_as_session_leader(const std::vector<std::string>& argv,
-                                        const std::vector<std::string>& env, int report_fd) {
+// The modes the session leader puts in force when it takes the terminal
+// back: those found before the program started; with a waiting shell, those
+// of bash at its prompt, whose line editor reads keys one at a time and
+// echoes them itself, so that modes the program puts back after the leader
+// took the terminal show.
+termios shells_modes(termios found, bool waiting_shell) {
+    if (waiting_shell) found.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    return found;
+}
+
+// Ends as a process whose wait status is `status` ended: by the same signal,
+// or with the same exit status.
+[[noreturn]] void end_as(int status) {
+    if (WIFSIGNALED(status)) {
+        const int sig = WTERMSIG(status);
+        ::signal(sig, SIG_DFL);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, sig);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        ::kill(::getpid(), sig);
+        _exit(128 + sig);
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+}
+
+// What `sh -c 'program; echo done'` does with the program: starts it in the
+// shell's own process group, writes its pid to report_fd, and waits for it
+// to end (not for it to stop); its wait status. Its stop signals stop the
+// shell too.
+int run_and_wait(const std::vector<std::string>& argv, const std::vector<std::string>& env, int report_fd) {
+    const pid_t program = ::fork();
+    if (program < 0) _exit(127);
+    if (program == 0) exec_program(argv, env);
+    (void)!::write(report_fd, &program, sizeof program);
+    ::close(report_fd);
+    int status = 0;
+    while (::waitpid(program, &status, 0) < 0)
+        if (errno != EINTR) _exit(127);
+    return status;
+}
+
+// Blocks until one byte comes through `fd` (or its writers are gone).
+void wait_for_go(int fd) {
+    char c;
+    while (::read(fd, &c, 1) < 0 && errno == EINTR) {}
+    ::close(fd);
+}
+
+// With job control: the session leader puts the program (or, with
+// `waiting_shell`, a shell that runs it and waits for it) into a process
+// group of its own in the foreground, reports the group's pid, and ends as
+// the job does. As bash, it takes the terminal and puts its own terminal
+// modes back when the job stops (however it stopped), gives it back and
+// continues the job when asked with SIGUSR1 (`fg`), and continues it in the
+// background with SIGUSR2 (`bg`).
+[[noreturn]] void run_as_session_leader(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                                        bool waiting_shell, int report_fd) {
     int go[2];
     if (::pipe(go) != 0) _exit(127);
     const pid_t program = ::fork();
     if (program == 0) {
         ::close(go[1]);
         ::setpgid(0, 0);
-        char c;
-        while (::read(go[0], &c, 1) < 0 && errno == EINTR) {}
-        ::close(go[0]);
+        wait_for_go(go[0]);
+        if (waiting_shell) end_as(run_and_wait(argv, env, report_fd));
         exec_program(argv, env);
     }
     ::close(go[0]);
     ::setpgid(program, program);
     ::signal(SIGTTOU, SIG_IGN);
-    termios shell_modes{};
-    ::tcgetattr(STDIN_FILENO, &shell_modes);
+    termios found{};
+    ::tcgetattr(STDIN_FILENO, &found);
+    const termios shell_modes = shells_modes(found, waiting_shell);
     struct sigaction ask {};
     ask.sa_handler = on_foreground_asked;
     sigemptyset(&ask.sa_mask);
@@ -158,22 +210,48 @@ void on_background_asked(int) { background_asked = 1; }
         }
         if (r < 0) _exit(127);
         if (WIFSTOPPED(status)) {
-            ::tcsetattr(STDIN_FILENO, TCSADRAIN, &shell_modes);
+            // The terminal first, and the modes at once: the job's output
+            // may wait for a reader the test holds back.
             ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+            ::tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
             continue;
         }
-        if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
-        if (WIFSIGNALED(status)) {
-            const int sig = WTERMSIG(status);
-            ::signal(sig, SIG_DFL);
-            sigset_t set;
-            sigemptyset(&set);
-            sigaddset(&set, sig);
-            sigprocmask(SIG_UNBLOCK, &set, nullptr);
-            ::kill(::getpid(), sig);
-            _exit(128 + sig);
-        }
+        end_as(status);
     }
+}
+
+// The program in the background of the terminal, orphaned: an intermediate
+// process starts a process group of its own, starts a waiting shell in it
+// and leaves; once it is gone the shell starts the program, and tells this
+// session leader, which keeps the terminal in the foreground throughout, how
+// the program ended.
+[[noreturn]] void run_orphaned(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                               int report_fd) {
+    int go[2], ended[2];
+    if (::pipe(go) != 0 || ::pipe(ended) != 0) _exit(127);
+    const pid_t starter = ::fork();
+    if (starter == 0) {
+        ::setpgid(0, 0);
+        if (::fork() == 0) {
+            ::close(go[1]);
+            ::close(ended[0]);
+            wait_for_go(go[0]);
+            const int status = run_and_wait(argv, env, report_fd);
+            (void)!::write(ended[1], &status, sizeof status);
+            _exit(0);
+        }
+        _exit(0);
+    }
+    ::close(go[0]);
+    ::close(ended[1]);
+    ::close(report_fd);
+    int status = 0;
+    while (::waitpid(starter, &status, 0) < 0 && errno == EINTR) {}
+    ::close(go[1]);  // the starter is gone: its group has nobody in this session outside it
+    ssize_t got;
+    while ((got = ::read(ended[0], &status, sizeof status)) < 0 && errno == EINTR) {}
+    if (got != static_cast<ssize_t>(sizeof status)) _exit(127);
+    end_as(status);
 }
 
 }  // namespace
@@ -232,7 +310,8 @@ PtySession::PtySession(std::vector<std::string> argv, SessionOptions options) : 
     int report[2] = {-1, -1};
     if (options_.stdin_pipe && ::pipe2(input_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     if (options_.stdout_pipe && ::pipe2(output_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    if (options_.job_control && ::pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if ((options_.job_control || options_.orphaned_background) && ::pipe2(report, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
 
     // forkpty, but keeping the descriptors: the slave stays open here to read
     // the terminal's settings, also after the program has ended.
@@ -252,13 +331,15 @@ PtySession::PtySession(std::vector<std::string> argv, SessionOptions options) : 
         if (options_.stdout_pipe) ::dup2(output_pipe[1], STDOUT_FILENO);
         if (options_.close_stdin) ::close(STDIN_FILENO);
         if (options_.close_stdout) ::close(STDOUT_FILENO);
-        if (options_.job_control) {
+        if (options_.job_control || options_.orphaned_background) {
             ::close(report[0]);
-            run_as_session_leader(argv, options_.env, report[1]);
+            if (options_.orphaned_background) run_orphaned(argv, options_.env, report[1]);
+            run_as_session_leader(argv, options_.env, options_.waiting_shell, report[1]);
         }
         exec_program(argv, options_.env);
     }
     program_ = child_;
+    job_ = child_;
     if (options_.stdin_pipe) {
         ::close(input_pipe[0]);
         input_ = input_pipe[1];
@@ -268,10 +349,16 @@ PtySession::PtySession(std::vector<std::string> argv, SessionOptions options) : 
         output_pipe_ = output_pipe[0];
         ::fcntl(output_pipe_, F_SETFL, ::fcntl(output_pipe_, F_GETFL) | O_NONBLOCK);
     }
-    if (options_.job_control) {
+    if (options_.job_control || options_.orphaned_background) {
+        // The job's group first, then the program when a shell starts it.
         ::close(report[1]);
-        pid_t program = -1;
-        if (::read(report[0], &program, sizeof program) == static_cast<ssize_t>(sizeof program)) program_ = program;
+        const auto read_pid = [&](pid_t& pid) {
+            pid_t got = -1;
+            if (::read(report[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got)) pid = got;
+        };
+        if (options_.job_control) read_pid(job_);
+        program_ = job_;
+        if (options_.waiting_shell || options_.orphaned_background) read_pid(program_);
         ::close(report[0]);
     }
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -306,6 +393,7 @@ PtySession::PtySession(std::vector<std::string> argv, SessionOptions options) : 
 PtySession::~PtySession() {
     if (!reaped_ && child_ > 0) {
         ::kill(program_, SIGKILL);
+        if (options_.job_control && job_ > 0) ::killpg(job_, SIGKILL);  // a waiting shell, stopped or not
         ::kill(child_, SIGKILL);
         int status;
         ::waitpid(child_, &status, 0);
@@ -413,15 +501,36 @@ void PtySession::foreground_job() { ::kill(child_, SIGUSR1); }
 
 void PtySession::background_job() { ::kill(child_, SIGUSR2); }
 
-void PtySession::stop_job() { ::killpg(program_, SIGSTOP); }
+void PtySession::stop_job() { signal_job(SIGSTOP); }
+
+void PtySession::signal_job(int sig) { ::killpg(job_, sig); }
 
 bool PtySession::shell_holds_terminal() const {
-    return master_ >= 0 && ::tcgetpgrp(master_) != program_ && same_modes(modes(), initial_);
+    return master_ >= 0 && ::tcgetpgrp(master_) != job_ &&
+           same_modes(modes(), shells_modes(initial_, options_.waiting_shell));
 }
 
 void PtySession::kill_job(int sig) {
-    ::killpg(program_, sig);
-    ::killpg(program_, SIGCONT);
+    signal_job(sig);
+    signal_job(SIGCONT);
+}
+
+void PtySession::fill_unread_output() {
+    const int fd = ::open(::ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(std::string("open the terminal: ") + std::strerror(errno));
+    // NUL bytes: a terminal shows nothing for them once they are read. A
+    // terminal with no room for a large write may still take a small one,
+    // and the kernel moves what is written on to the reader's side in the
+    // background, making room again: full is when a moment later not even
+    // one byte goes in.
+    const std::string nothing(4096, '\0');
+    for (bool wrote = true; wrote;) {
+        wrote = false;
+        for (const size_t size : {nothing.size(), size_t{1}})
+            while (::write(fd, nothing.data(), size) > 0) wrote = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::close(fd);
 }
 
 bool PtySession::pump(int timeout_ms) {
@@ -652,6 +761,26 @@ std::vector<pid_t> child_processes(pid_t pid) {
 char process_state(pid_t pid) {
     const std::vector<std::string> f = stat_fields(pid);
     return f.empty() ? '?' : f[0][0];
+}
+
+SignalView signal_view(pid_t pid) {
+    std::istringstream status(proc_file(pid, "status"));
+    SignalView view;
+    std::string line;
+    const auto mask = [&](const char* name, std::uint64_t& into) {
+        const std::size_t n = std::strlen(name);
+        if (line.compare(0, n, name) == 0) into |= std::stoull(line.substr(n), nullptr, 16);
+    };
+    while (std::getline(status, line)) {
+        if (line.rfind("State:", 0) == 0) {
+            const std::size_t at = line.find_first_not_of(" \t", 6);
+            if (at != std::string::npos) view.state = line[at];
+        }
+        mask("SigBlk:", view.blocked);
+        mask("SigPnd:", view.pending);
+        mask("ShdPnd:", view.pending);
+    }
+    return view;
 }
 
 }  // namespace e2e

@@ -110,6 +110,21 @@ struct SessionOptions {
     // continues the program on foreground_job(), and continues it without
     // the terminal on background_job().
     bool job_control = false;
+    // With job_control: the job is a shell that runs the program and waits
+    // for it, as `sh -c 'program; echo done'` does (pid() is the program,
+    // that shell's child in its group). Ctrl+Z stops the shell at once, and
+    // the session leader, as bash, takes the terminal back as soon as it sees
+    // the shell stopped, whatever the program is doing then; continued, the
+    // shell waits again, and never sees the program stop. While the leader
+    // holds the terminal its modes are those of bash at its prompt (its line
+    // editor's: no ICANON, no ECHO), not those found at the start.
+    bool waiting_shell = false;
+    // The program starts in the background of the terminal, in a process
+    // group that the session leader never gives the terminal to, and that
+    // is orphaned: whoever started it has left, as after
+    // `(program </dev/tty &)` in a shell. A waiting shell in its group tells
+    // the session leader how the program ended.
+    bool orphaned_background = false;
     // The program runs in a session of its own, on the terminal but without
     // it as its controlling terminal (as `setsid` starts it).
     bool no_controlling_terminal = false;
@@ -125,6 +140,16 @@ bool same_modes(const termios& a, const termios& b);
 // (R running, S sleeping, T stopped, ...; '?' once it is gone).
 std::vector<pid_t> child_processes(pid_t pid);
 char process_state(pid_t pid);
+// From /proc: a process's state letter and its main thread's signals, blocked
+// and pending (bit sig - 1 each).
+struct SignalView {
+    char state = '?';
+    std::uint64_t blocked = 0;
+    std::uint64_t pending = 0;
+    bool blocks(int sig) const { return blocked >> (sig - 1) & 1; }
+    bool waiting(int sig) const { return pending >> (sig - 1) & 1; }
+};
+SignalView signal_view(pid_t pid);
 // Bytes with control bytes escaped, for failure messages.
 std::string visible(std::string_view bytes);
 std::string describe_modes(const termios& t);
@@ -170,9 +195,17 @@ public:
     void background_job();
     void kill_job(int sig);
     void stop_job();
+    // With job_control: `sig` to the whole job, as the terminal sends Ctrl+Z
+    // or Ctrl+C, but leaving the terminal's output alone (for a key it
+    // drops what its reader has not read yet).
+    void signal_job(int sig);
+    // Fills what the terminal holds for its reader, as output nobody reads
+    // does: the program's next write to it waits until pump() reads.
+    void fill_unread_output();
     // With job_control, once the program has stopped: the shell has taken
     // the terminal back, its process group in the foreground and its modes
-    // (those found before the program started) in force.
+    // (those found before the program started, or with waiting_shell its
+    // prompt's) in force.
     bool shell_holds_terminal() const;
 
     // Output. pump() feeds the emulator what arrives within timeout_ms and
@@ -235,6 +268,7 @@ private:
     std::string copying_;   // read from the pipe, not yet taken by the terminal
     pid_t child_ = -1;   // the direct child (the session leader with job_control)
     pid_t program_ = -1;
+    pid_t job_ = -1;     // the job's process group, with job_control
     bool reaped_ = false;
     ExitStatus status_;
     termios initial_{};
