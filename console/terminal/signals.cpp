@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include "continued.h"
+
 namespace console::terminal {
 namespace {
 
@@ -129,6 +131,7 @@ void on_stop_signal(int sig) {
 
 void on_continue(int) {
     const int saved_errno = errno;
+    note_continued();
     take_terminal_again();
     errno = saved_errno;
 }

@@ -16,6 +16,8 @@
 #include <system_error>
 #include <thread>
 
+#include "continued.h"
+
 namespace console::terminal {
 namespace {
 
@@ -98,7 +100,10 @@ struct TonePlayer::Shared {
     }
 
     void notice_stall(Clock::time_point now) {
-        if (!in_call || now - call_due <= std::chrono::milliseconds(kDeviceStallMs)) return;
+        // Time the program spent stopped is not the device's: a call due
+        // before the program was last continued is judged from then.
+        if (!in_call || now - std::max(call_due, last_continued()) <= std::chrono::milliseconds(kDeviceStallMs))
+            return;
         state = State::GivenUp;
         tones.clear();
         wake.notify_all();

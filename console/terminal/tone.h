@@ -33,8 +33,10 @@ void sleep_for_ms(long long ms);
 // the device only when no tone follows. A device that stalls, or whose open
 // does not return, is given up: later tones are silent, and the device is
 // never called again (but to close it, should the stuck call ever return).
-// The thread takes no signal but the faults an instruction raises, and
-// neither does any thread the sound library starts from it.
+// Time the program spends stopped never counts as the device's lateness: a
+// tune a stop cut goes on after it. The thread takes no signal but the
+// faults an instruction raises, and neither does any thread the sound
+// library starts from it.
 class TonePlayer {
 public:
     enum class State {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "continued.h"
 #include "terminal.h"
 #include "terminal_test_util.h"
 
@@ -338,6 +339,27 @@ TEST(TonePlayer, ThePlayersThreadTakesNoSignalButTheFaults) {
             for (int sig : faults) EXPECT_EQ(sigismember(&log->masks[i], sig), 0) << strsignal(sig);
         }
     }
+}
+
+// Time the program spends stopped is not the device's: a write that was
+// due 2 s before the program was continued is judged from the continue (the
+// device is kept), and is given up only once it is 2 s late after it.
+TEST(TonePlayer, ACallDueBeforeTheProgramWasContinuedIsJudgedFromTheContinue) {
+    auto log = std::make_shared<DeviceLog>(DeviceLog::Kind::WriteBlocks);
+    auto player = std::make_unique<TonePlayer>(std::make_unique<StandInDevice>(log));
+    player->start(440, 100);
+    ASSERT_TRUE(log->wait_for(kMustComeMs, [&] { return log->stuck; })) << "the device was reached";
+    const auto written = Clock::now();
+    // Due 100 ms after it began; the program "stopped" until 2.3 s after.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+    console::terminal::note_continued();
+    const auto continued = Clock::now();
+    EXPECT_EQ(player->state(), TonePlayer::State::Open) << ms_since(written) << " ms after the write began";
+    ASSERT_TRUE(wait_until([&] { return player->state() == TonePlayer::State::GivenUp; }, kMustComeMs))
+        << "the stalled device was never given up";
+    EXPECT_GE(ms_since(continued), 2000) << "given up before it was 2 s late after the continue";
+    player.reset();
+    log->release();
 }
 
 }  // namespace
