@@ -1,6 +1,7 @@
 #include "signals.h"
 
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,9 @@ namespace console::terminal {
 namespace {
 
 Terminal* the_terminal = nullptr;
+
+// The thread that runs the program, and its handlers.
+pid_t main_thread = 0;
 
 // Every signal whose default action ends the program, but the one that
 // cannot be caught. The real-time signals are added at run time.
@@ -34,6 +38,28 @@ constexpr int kFatalSignals[] = {
 // program had before (a sanitizer's report, or the default). A trap is no
 // such signal: its instruction is done, and the program would run on.
 bool is_fault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL; }
+
+// The kernel hands a signal sent to the program to any thread that does not
+// block it: to another thread (the tone player's, or one the sound library
+// started) while the main thread holds it. Such a signal is the main
+// thread's: it is passed on, and waits there until the main thread lets it
+// in, as it would have waited had no other thread been there.
+bool on_other_thread() { return main_thread != 0 && current_thread() != main_thread; }
+
+void pass_to_main_thread(int sig) {
+    const int saved_errno = errno;
+    if (sig == SIGCONT) note_continued();
+    ::syscall(SYS_tgkill, ::getpid(), main_thread, sig);
+    errno = saved_errno;
+}
+
+// A signal another thread raised itself: an instruction's fault, or one it
+// sent itself (abort), or a write of its own that failed (SIGPIPE on the
+// pipe to a command the sound library started, SIGXFSZ).
+bool raised_by_this_thread(const siginfo_t* info) {
+    if (!info) return false;
+    return info->si_code > 0 || ((info->si_code == SI_USER || info->si_code == SI_TKILL) && info->si_pid == ::getpid());
+}
 
 // The handlers run here, so that a stack that has overflowed still gives the
 // terminal back.
@@ -77,6 +103,10 @@ void raise_then_unblock(int sig) {
 // Restores the terminal, then lets the signal do what it would have done,
 // so that the exit status (or a sanitizer's report) tells which it was.
 void on_fatal_signal(int sig, siginfo_t* info, void*) {
+    if (on_other_thread() && !raised_by_this_thread(info)) return pass_to_main_thread(sig);
+    // A write of the sound library's that failed fails, and the tone with
+    // it; the program goes on.
+    if (on_other_thread() && (sig == SIGPIPE || sig == SIGXFSZ)) return;
     the_terminal->leave_for_signal(true);
     sigaction(sig, &previous_action[sig], nullptr);
     if (is_fault(sig) && info && info->si_code > 0) return;
@@ -120,6 +150,7 @@ void take_terminal_again() {
 
 // Ctrl+Z: give the terminal back, stop, and take it again on `fg`.
 void on_stop_signal(int sig) {
+    if (on_other_thread()) return pass_to_main_thread(sig);
     const int saved_errno = errno;
     the_terminal->leave_for_signal(false);
     set_action(sig, SIG_DFL);
@@ -129,14 +160,16 @@ void on_stop_signal(int sig) {
     errno = saved_errno;
 }
 
-void on_continue(int) {
+void on_continue(int sig) {
+    if (on_other_thread()) return pass_to_main_thread(sig);
     const int saved_errno = errno;
     note_continued();
     take_terminal_again();
     errno = saved_errno;
 }
 
-void on_resize(int) {
+void on_resize(int sig) {
+    if (on_other_thread()) return pass_to_main_thread(sig);
     const int saved_errno = errno;
     the_terminal->request_repaint();
     errno = saved_errno;
@@ -189,6 +222,7 @@ SignalsHeld::~SignalsHeld() {
 
 void handle_signals(Terminal& t) {
     the_terminal = &t;
+    main_thread = current_thread();
     stack_t stack{};
     stack.ss_sp = alternate_stack;
     stack.ss_size = sizeof alternate_stack;

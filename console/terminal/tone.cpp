@@ -41,11 +41,6 @@ constexpr auto kIdleBeforeDrain = std::chrono::milliseconds(50);
 // A write gives up a tone after this many tries that took nothing.
 constexpr int kWriteTries = 3;
 
-// The signals an instruction (or abort) raises in the thread that runs it:
-// they reach the program's handler there, which gives the terminal back
-// before the program ends. Every other signal is the main thread's.
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
-
 }  // namespace
 
 void sleep_for_ms(long long ms) {
@@ -129,23 +124,24 @@ struct TonePlayer::Shared {
 };
 
 bool TonePlayer::Shared::start_thread(std::shared_ptr<Shared> shared) {
-    // The thread, and every thread the sound library starts from it, begins
-    // with this mask, whatever the caller's.
-    sigset_t mask, old;
-    sigfillset(&mask);
-    for (int sig : kFaultSignals) sigdelset(&mask, sig);
-    pthread_sigmask(SIG_SETMASK, &mask, &old);
-    bool started = true;
     try {
         std::thread(&Shared::run, std::move(shared)).detach();
+        return true;
     } catch (const std::system_error&) {
-        started = false;
+        return false;
     }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return started;
 }
 
 void TonePlayer::Shared::run(std::shared_ptr<Shared> shared) {
+    // No signal blocked, whatever the caller's mask: a command the sound
+    // library starts from this thread (ALSA's `file "|cmd"` output, through
+    // popen, which runs no fork handler) begins with this thread's mask, and
+    // must end by SIGTERM or SIGHUP as any command does. A signal for the
+    // program that the kernel hands to this thread is passed on to the main
+    // thread by its handler (signals.cpp).
+    sigset_t none;
+    sigemptyset(&none);
+    pthread_sigmask(SIG_SETMASK, &none, nullptr);
     Shared& s = *shared;
     std::unique_lock<std::mutex> lock(s.mutex);
     // An open is due at once; one that takes seconds is stuck.

@@ -34,9 +34,9 @@ void sleep_for_ms(long long ms);
 // does not return, is given up: later tones are silent, and the device is
 // never called again (but to close it, should the stuck call ever return).
 // Time the program spends stopped never counts as the device's lateness: a
-// tune a stop cut goes on after it. The thread takes no signal but the
-// faults an instruction raises, and neither does any thread the sound
-// library starts from it.
+// tune a stop cut goes on after it. The thread blocks no signal, so that a
+// command the sound library starts from it blocks none either; the signal
+// handlers pass the program's signals on to the main thread.
 class TonePlayer {
 public:
     enum class State {

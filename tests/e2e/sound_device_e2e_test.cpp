@@ -2,8 +2,8 @@
 // library): one that never comes back holds the start jingle no longer than
 // its tones' length and a small margin, and the game goes on silently with
 // every wait kept, keys act in the maze, and Ctrl+C still ends it with the
-// terminal restored; and one that plays loses no tone of a tune that a stop
-// cut.
+// terminal restored; one that plays loses no tone of a tune that a stop cut;
+// and a command the library starts blocks no signal.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -198,5 +198,43 @@ TEST_P(StopDuringATune, EveryToneReachesTheDeviceAfterTheContinue) {
 INSTANTIATE_TEST_SUITE_P(KrosmadelE2E, StopDuringATune,
                          testing::Values(StopCase{"KillStop", false}, StopCase{"CtrlZAndFg", true}),
                          [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+std::string proc_field(pid_t pid, const std::string& file, const std::string& field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field, 0) == 0) return line.substr(field.size());
+    return "";
+}
+
+// A command the sound library starts (ALSA's `file "|command"` output runs
+// it through popen, from the thread that opens the device) begins with no
+// signal blocked, so that SIGTERM ends it as it ends any command.
+TEST(KrosmadelE2E, ACommandTheSoundLibraryStartsBlocksNoSignal) {
+    e2e::SessionOptions options;
+    options.env = {"LD_LIBRARY_PATH=" STUB_ALSA_DIR, "STUB_ALSA=spawns", "STUB_ALSA_COMMAND=exec sleep 60"};
+    PtySession s({KROSMADEL_BIN}, options);
+    enter_the_maze(s);
+    if (HasFatalFailure()) return;
+
+    pid_t command = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (pid_t child : e2e::child_processes(s.pid()))
+                if (proc_field(child, "status", "Name:\t") == "sleep") command = child;
+            return command != 0;
+        },
+        kToJingleMs + kSlackMs))
+        << "the device's command was never started";
+    const std::string blocked = proc_field(command, "status", "SigBlk:\t");
+    ::kill(command, SIGTERM);
+    const bool ended = wait_until([&] { return e2e::process_state(command) == 'Z' || e2e::process_state(command) == '?'; }, kSlackMs);
+    ::kill(command, SIGKILL);
+    EXPECT_EQ(blocked, "0000000000000000");
+    EXPECT_TRUE(ended) << "SIGTERM did not end the command";
+
+    s.send(keys::kCtrlC);
+    ASSERT_TRUE(s.wait_exit(kSlackMs)) << s.screen();
+    EXPECT_EQ(s.exit_status().signal, SIGINT);
+}
 
 }  // namespace
