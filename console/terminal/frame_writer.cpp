@@ -1,6 +1,7 @@
 #include "frame_writer.h"
 
 #include <poll.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -48,6 +49,8 @@ long long monotonic_ms() {
     ::clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
+
+pid_t current_thread() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
 
 bool write_until(int fd, const char* data, size_t size, long long deadline_ms, int owner) {
     const bool bounded = deadline_ms != kNoDeadline;
@@ -125,6 +128,7 @@ FrameWriter::~FrameWriter() {
 
 void FrameWriter::hold(bool on_screen) {
     holding_ = true;
+    writer_thread_ = current_thread();
     screen_ = tty_ || on_screen;
     if (signal_fd_ < 0) signal_fd_ = open_for_signals(fd_);
 }
@@ -244,7 +248,7 @@ void FrameWriter::finish_for_signal(bool final, long long deadline_ms) {
     const long long now = monotonic_ms();
     const long long for_held = now + (deadline_ms - now) * 2 / 3;
     bool taken = true;
-    if (!busy_ && !handler_wrote_ && held_size_ > 0) {
+    if (!busy_ && !handler_wrote_ && held_size_ > 0 && current_thread() == writer_thread_) {
         taken = write_until(fd, held_data_, held_size_, for_held, owner);
         handler_wrote_ = 1;
     }

@@ -3,6 +3,8 @@
 // and kept since the last clear so that it can be drawn again.
 #pragma once
 
+#include <sys/types.h>
+
 #include <csignal>
 #include <cstddef>
 #include <streambuf>
@@ -63,7 +65,8 @@ public:
     // line; output is written at once from here on.
     void finish();
     // Async-signal-safe, and done within deadline_ms (monotonic): writes what
-    // is held (unless the program was changing it), ends a synchronized
+    // is held (unless the program was changing it, or the handler runs on
+    // another thread, which cannot tell), ends a synchronized
     // update, resets the colours and, when `final`, puts the cursor on a
     // fresh line. On a terminal nobody reads, what it has not taken yet is
     // dropped, so that the end always gets out. Once another job has the
@@ -107,7 +110,9 @@ private:
     // The attribute the output written so far leaves in force (-1: none).
     int pen_ = -1;
 
-    // For signal handlers.
+    // For signal handlers. Only the thread that changes what is held (the
+    // one that called hold()) can tell whether it was in the middle of it.
+    pid_t writer_thread_ = 0;
     volatile sig_atomic_t busy_ = 0;
     volatile sig_atomic_t handler_wrote_ = 0;
     const char* volatile held_data_ = nullptr;
@@ -118,6 +123,9 @@ private:
 
 // Signal-safe clock, in milliseconds.
 long long monotonic_ms();
+
+// Signal-safe: the calling thread's id (the kernel's).
+pid_t current_thread();
 
 // A deadline that never comes: the program's own output waits for the
 // terminal however long it takes.

@@ -1,6 +1,7 @@
 #include "signals.h"
 
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,10 +9,15 @@
 #include <iterator>
 #include <vector>
 
+#include "continued.h"
+
 namespace console::terminal {
 namespace {
 
 Terminal* the_terminal = nullptr;
+
+// The thread that runs the program, and its handlers.
+pid_t main_thread = 0;
 
 // Every signal whose default action ends the program, but the one that
 // cannot be caught. The real-time signals are added at run time.
@@ -32,6 +38,30 @@ constexpr int kFatalSignals[] = {
 // program had before (a sanitizer's report, or the default). A trap is no
 // such signal: its instruction is done, and the program would run on.
 bool is_fault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL; }
+
+// The kernel hands a signal sent to the program to any thread that does not
+// block it: to another thread (the tone player's, or one the sound library
+// started) while the main thread holds it. Such a signal is the main
+// thread's: it is passed on, and waits there until the main thread lets it
+// in, as it would have waited had no other thread been there.
+bool on_other_thread() { return main_thread != 0 && current_thread() != main_thread; }
+
+void pass_to_main_thread(int sig) {
+    const int saved_errno = errno;
+    // Noted before it is passed on: a stop handler running on the main
+    // thread must not stop the program after this continue.
+    if (sig == SIGCONT) note_continued();
+    ::syscall(SYS_tgkill, ::getpid(), main_thread, sig);
+    errno = saved_errno;
+}
+
+// A signal another thread raised itself: an instruction's fault, or one it
+// sent itself (abort), or a write of its own that failed (SIGPIPE on the
+// pipe to a command the sound library started, SIGXFSZ).
+bool raised_by_this_thread(const siginfo_t* info) {
+    if (!info) return false;
+    return info->si_code > 0 || ((info->si_code == SI_USER || info->si_code == SI_TKILL) && info->si_pid == ::getpid());
+}
 
 // The handlers run here, so that a stack that has overflowed still gives the
 // terminal back.
@@ -82,6 +112,10 @@ void raise_then_unblock(int sig) {
 // Restores the terminal, then lets the signal do what it would have done,
 // so that the exit status (or a sanitizer's report) tells which it was.
 void on_fatal_signal(int sig, siginfo_t* info, void*) {
+    if (on_other_thread() && !raised_by_this_thread(info)) return pass_to_main_thread(sig);
+    // A write of the sound library's that failed fails, and the tone with
+    // it; the program goes on.
+    if (on_other_thread() && (sig == SIGPIPE || sig == SIGXFSZ)) return;
     the_terminal->leave_for_signal(true);
     sigaction(sig, &previous_action[sig], nullptr);
     if (is_fault(sig) && info && info->si_code > 0) return;
@@ -119,12 +153,14 @@ bool ending_signal_pending() { return pending(ending_signals); }
 // above a waiting `sh -c 'game'` saw that `sh` stop, and `fg` came before
 // the game's own stop. A stop made now would throw that continue away (the
 // kernel drops a pending SIGCONT when a stop signal comes), and leave the
-// program stopped in the foreground, with nothing to continue it.
-bool continued_meanwhile() {
+// program stopped in the foreground, with nothing to continue it. The
+// continue waits here, or, handed to another thread, was noted there as it
+// was passed on (`noted` is the count of notes when the handler began).
+bool continued_meanwhile(unsigned long noted) {
     sigset_t cont;
     sigemptyset(&cont);
     sigaddset(&cont, SIGCONT);
-    return pending(cont);
+    return pending(cont) || continues_noted() != noted;
 }
 
 // Continued: in the foreground the terminal is taken again and the screen
@@ -144,9 +180,11 @@ void take_terminal_again() {
 // stopped and continued, Ctrl+Z is no longer held: a new one may stop the
 // program again before this handler has returned.
 void on_stop_signal(int sig) {
+    if (on_other_thread()) return pass_to_main_thread(sig);
     const int saved_errno = errno;
+    const unsigned long noted = continues_noted();
     the_terminal->leave_for_signal(false);
-    if (!continued_meanwhile()) {
+    if (!continued_meanwhile(noted)) {
         set_action(sig, SIG_DFL);
         raise_then_unblock(sig);
         set_action(sig, on_stop_signal);
@@ -155,13 +193,16 @@ void on_stop_signal(int sig) {
     errno = saved_errno;
 }
 
-void on_continue(int) {
+void on_continue(int sig) {
+    if (on_other_thread()) return pass_to_main_thread(sig);
     const int saved_errno = errno;
+    note_continued();
     take_terminal_again();
     errno = saved_errno;
 }
 
-void on_resize(int) {
+void on_resize(int sig) {
+    if (on_other_thread()) return pass_to_main_thread(sig);
     const int saved_errno = errno;
     the_terminal->request_repaint();
     errno = saved_errno;
@@ -214,6 +255,7 @@ SignalsHeld::~SignalsHeld() {
 
 void handle_signals(Terminal& t) {
     the_terminal = &t;
+    main_thread = current_thread();
     stack_t stack{};
     stack.ss_sp = alternate_stack;
     stack.ss_size = sizeof alternate_stack;

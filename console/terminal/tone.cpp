@@ -1,10 +1,7 @@
 // Tones: a sine wave made in memory and played on the player's own thread,
-// through ALSA when the library and a device are there. The library is loaded
-// at run time so that building needs nothing beyond the C++ library; the few
-// calls used are declared here.
+// through a sound device (ALSA's, see alsa_device.cpp) when there is one.
 #include "tone.h"
 
-#include <dlfcn.h>
 #include <pthread.h>
 #include <time.h>
 
@@ -19,20 +16,12 @@
 #include <system_error>
 #include <thread>
 
+#include "continued.h"
+
 namespace console::terminal {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// ALSA's values for the arguments used (stable parts of its ABI).
-constexpr int kStreamPlayback = 0;
-constexpr int kOpenNonBlocking = 1;
-constexpr int kAccessRwInterleaved = 3;
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-constexpr int kFormatS16 = 3;  // S16_BE
-#else
-constexpr int kFormatS16 = 2;  // S16_LE
-#endif
 
 // The lowest and highest tones worth playing; outside them a tone is a pause.
 constexpr int kMinHz = 20;
@@ -52,99 +41,7 @@ constexpr auto kIdleBeforeDrain = std::chrono::milliseconds(50);
 // A write gives up a tone after this many tries that took nothing.
 constexpr int kWriteTries = 3;
 
-// The signals an instruction (or abort) raises in the thread that runs it:
-// they reach the program's handler there, which gives the terminal back
-// before the program ends. Every other signal is the main thread's.
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
-
-extern "C" void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
-
-class AlsaDevice final : public SoundDevice {
-public:
-    explicit AlsaDevice(std::string name) : name_(std::move(name)) {}
-
-    bool open() override;
-    long write(const int16_t* samples, std::size_t count) override;
-    void drain() override;
-    void close() override;
-
-private:
-    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
-
-    template <typename F>
-    bool load(F& fn, const char* name) {
-        fn = reinterpret_cast<F>(::dlsym(library_, name));
-        return fn != nullptr;
-    }
-
-    std::string name_;
-    void* library_ = nullptr;
-    void* pcm_ = nullptr;
-    bool prepared_ = false;
-    int (*set_error_handler_)(ErrorHandler) = nullptr;
-    int (*open_)(void**, const char*, int, int) = nullptr;
-    int (*nonblock_)(void*, int) = nullptr;
-    int (*set_params_)(void*, int, int, unsigned, unsigned, int, unsigned) = nullptr;
-    int (*prepare_)(void*) = nullptr;
-    long (*writei_)(void*, const void*, unsigned long) = nullptr;
-    int (*recover_)(void*, int, int) = nullptr;
-    int (*drain_)(void*) = nullptr;
-    int (*close_)(void*) = nullptr;
-};
-
-bool AlsaDevice::open() {
-    // Never unloaded: the library may have started threads of its own.
-    library_ = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!library_) return false;
-    const bool loaded = load(set_error_handler_, "snd_lib_error_set_handler") && load(open_, "snd_pcm_open") &&
-                        load(nonblock_, "snd_pcm_nonblock") && load(set_params_, "snd_pcm_set_params") &&
-                        load(prepare_, "snd_pcm_prepare") && load(writei_, "snd_pcm_writei") &&
-                        load(recover_, "snd_pcm_recover") && load(drain_, "snd_pcm_drain") &&
-                        load(close_, "snd_pcm_close");
-    if (!loaded) return false;
-    // ALSA reports a missing device on stderr, which is the game's screen.
-    set_error_handler_(ignore_alsa_error);
-    // Opened without blocking, so that a device another program holds is
-    // found busy at once; writes block again once it is open.
-    void* pcm = nullptr;
-    if (open_(&pcm, name_.c_str(), kStreamPlayback, kOpenNonBlocking) < 0) return false;
-    if (nonblock_(pcm, 0) < 0 ||
-        set_params_(pcm, kFormatS16, kAccessRwInterleaved, 1, kSampleRate, 1, kDeviceBufferMs * 1000) < 0) {
-        close_(pcm);
-        return false;
-    }
-    pcm_ = pcm;
-    prepared_ = true;
-    return true;
-}
-
-long AlsaDevice::write(const int16_t* samples, std::size_t count) {
-    if (!pcm_) return -1;
-    if (!prepared_) {
-        if (prepare_(pcm_) < 0) return -1;
-        prepared_ = true;
-    }
-    const long n = writei_(pcm_, samples, count);
-    // The device ran dry between two tones: it starts again with the next
-    // write.
-    if (n < 0 && recover_(pcm_, static_cast<int>(n), 1) == 0) return 0;
-    return n;
-}
-
-void AlsaDevice::drain() {
-    if (!pcm_) return;
-    drain_(pcm_);
-    prepared_ = false;
-}
-
-void AlsaDevice::close() {
-    if (pcm_) close_(pcm_);
-    pcm_ = nullptr;
-}
-
 }  // namespace
-
-std::unique_ptr<SoundDevice> alsa_device(std::string name) { return std::make_unique<AlsaDevice>(std::move(name)); }
 
 void sleep_for_ms(long long ms) {
     if (ms <= 0) return;
@@ -198,7 +95,10 @@ struct TonePlayer::Shared {
     }
 
     void notice_stall(Clock::time_point now) {
-        if (!in_call || now - call_due <= std::chrono::milliseconds(kDeviceStallMs)) return;
+        // Time the program spent stopped is not the device's: a call due
+        // before the program was last continued is judged from then.
+        if (!in_call || now - std::max(call_due, last_continued()) <= std::chrono::milliseconds(kDeviceStallMs))
+            return;
         state = State::GivenUp;
         tones.clear();
         wake.notify_all();
@@ -224,23 +124,24 @@ struct TonePlayer::Shared {
 };
 
 bool TonePlayer::Shared::start_thread(std::shared_ptr<Shared> shared) {
-    // The thread, and every thread the sound library starts from it, begins
-    // with this mask, whatever the caller's.
-    sigset_t mask, old;
-    sigfillset(&mask);
-    for (int sig : kFaultSignals) sigdelset(&mask, sig);
-    pthread_sigmask(SIG_SETMASK, &mask, &old);
-    bool started = true;
     try {
         std::thread(&Shared::run, std::move(shared)).detach();
+        return true;
     } catch (const std::system_error&) {
-        started = false;
+        return false;
     }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return started;
 }
 
 void TonePlayer::Shared::run(std::shared_ptr<Shared> shared) {
+    // No signal blocked, whatever the caller's mask: a command the sound
+    // library starts from this thread (ALSA's `file "|cmd"` output, through
+    // popen, which runs no fork handler) begins with this thread's mask, and
+    // must end by SIGTERM or SIGHUP as any command does. A signal for the
+    // program that the kernel hands to this thread is passed on to the main
+    // thread by its handler (signals.cpp).
+    sigset_t none;
+    sigemptyset(&none);
+    pthread_sigmask(SIG_SETMASK, &none, nullptr);
     Shared& s = *shared;
     std::unique_lock<std::mutex> lock(s.mutex);
     // An open is due at once; one that takes seconds is stuck.

@@ -3,15 +3,14 @@
 // the program's wait for a tone is the tone's length, whatever the device does.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
-namespace console::terminal {
+#include "alsa_device.h"
+#include "sound_device.h"
 
-constexpr int kSampleRate = 44100;
+namespace console::terminal {
 
 // The most a tone's call takes beyond the tone's length, whatever the sound
 // device does: handing a tone to the player never waits for the device, and
@@ -29,36 +28,15 @@ std::vector<int16_t> synthesize_tone(int hz, int ms, int sample_rate = kSampleRa
 // Sleeps ms milliseconds, resuming after signals.
 void sleep_for_ms(long long ms);
 
-// Where tones are heard: 16-bit mono samples at kSampleRate. Only the
-// player's thread calls it, and any call may block as long as the device
-// likes.
-class SoundDevice {
-public:
-    virtual ~SoundDevice() = default;
-    // False when there is nothing to play on.
-    virtual bool open() = 0;
-    // Blocks until the device has taken samples, and tells how many it took
-    // (none: 0 or less).
-    virtual long write(const int16_t* samples, std::size_t count) = 0;
-    // Blocks until what was written has been heard.
-    virtual void drain() = 0;
-    virtual void close() = 0;
-};
-
-// How long an ALSA device holds samples before they are heard.
-constexpr int kDeviceBufferMs = 100;
-
-// ALSA's device `name`, through libasound.so.2 loaded at run time; nothing
-// is loaded before open().
-std::unique_ptr<SoundDevice> alsa_device(std::string name = "default");
-
 // Plays tones on one long-lived thread, started at the first tone, which
 // opens the device and writes the tones handed to it back to back, draining
 // the device only when no tone follows. A device that stalls, or whose open
 // does not return, is given up: later tones are silent, and the device is
 // never called again (but to close it, should the stuck call ever return).
-// The thread takes no signal but the faults an instruction raises, and
-// neither does any thread the sound library starts from it.
+// Time the program spends stopped never counts as the device's lateness: a
+// tune a stop cut goes on after it. The thread blocks no signal, so that a
+// command the sound library starts from it blocks none either; the signal
+// handlers pass the program's signals on to the main thread.
 class TonePlayer {
 public:
     enum class State {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "continued.h"
 #include "terminal.h"
 #include "terminal_test_util.h"
 
@@ -309,13 +310,13 @@ struct MaskCase {
     bool block_all;  // the caller's mask when the first tone comes
 };
 
-// Signals are the main thread's: the player's thread (and so any thread the
-// sound library starts from it) blocks every one but the faults, whatever
-// the caller blocks, and the caller's own mask is left as it was.
-TEST(TonePlayer, ThePlayersThreadTakesNoSignalButTheFaults) {
-    const int blocked[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE,
-                           SIGALRM, SIGUSR1, SIGUSR2, SIGCHLD, SIGTTOU, SIGIO, SIGRTMIN};
-    const int faults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+// The player's thread blocks no signal, whatever the caller blocks, so that
+// a command the sound library starts from it (through popen, which takes
+// the calling thread's mask) blocks none either; the caller's own mask is
+// left as it was.
+TEST(TonePlayer, ThePlayersThreadBlocksNoSignalAndLeavesTheCallersMask) {
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE, SIGALRM,
+                           SIGUSR1, SIGUSR2, SIGCHLD, SIGTTOU, SIGIO, SIGRTMIN, SIGSEGV, SIGABRT};
     for (const MaskCase c : {MaskCase{"caller blocks nothing", false}, MaskCase{"caller blocks everything", true}}) {
         SCOPED_TRACE(c.what);
         auto log = std::make_shared<DeviceLog>(DeviceLog::Kind::Plays);
@@ -325,8 +326,7 @@ TEST(TonePlayer, ThePlayersThreadTakesNoSignalButTheFaults) {
         pthread_sigmask(SIG_SETMASK, &callers, &old);
         player.play(440, 50);
         pthread_sigmask(SIG_SETMASK, &old, &after);
-        for (int sig : blocked) EXPECT_EQ(sigismember(&after, sig), c.block_all ? 1 : 0) << "caller, " << strsignal(sig);
-        for (int sig : faults) EXPECT_EQ(sigismember(&after, sig), c.block_all ? 1 : 0) << "caller, " << strsignal(sig);
+        for (int sig : signals) EXPECT_EQ(sigismember(&after, sig), c.block_all ? 1 : 0) << "caller, " << strsignal(sig);
 
         ASSERT_TRUE(log->wait_for(kMustComeMs, [&] { return log->writes >= 1; }));
         const std::lock_guard<std::mutex> lock(log->mutex);
@@ -334,10 +334,30 @@ TEST(TonePlayer, ThePlayersThreadTakesNoSignalButTheFaults) {
         for (std::size_t i = 0; i < log->masks.size(); ++i) {
             SCOPED_TRACE(i == 0 ? "open" : "write");
             EXPECT_NE(log->threads[i], std::this_thread::get_id()) << "on the player's thread";
-            for (int sig : blocked) EXPECT_EQ(sigismember(&log->masks[i], sig), 1) << strsignal(sig);
-            for (int sig : faults) EXPECT_EQ(sigismember(&log->masks[i], sig), 0) << strsignal(sig);
+            for (int sig : signals) EXPECT_EQ(sigismember(&log->masks[i], sig), 0) << strsignal(sig);
         }
     }
+}
+
+// Time the program spends stopped is not the device's: a write that was
+// due 2 s before the program was continued is judged from the continue (the
+// device is kept), and is given up only once it is 2 s late after it.
+TEST(TonePlayer, ACallDueBeforeTheProgramWasContinuedIsJudgedFromTheContinue) {
+    auto log = std::make_shared<DeviceLog>(DeviceLog::Kind::WriteBlocks);
+    auto player = std::make_unique<TonePlayer>(std::make_unique<StandInDevice>(log));
+    player->start(440, 100);
+    ASSERT_TRUE(log->wait_for(kMustComeMs, [&] { return log->stuck; })) << "the device was reached";
+    const auto written = Clock::now();
+    // Due 100 ms after it began; the program "stopped" until 2.3 s after.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+    console::terminal::note_continued();
+    const auto continued = Clock::now();
+    EXPECT_EQ(player->state(), TonePlayer::State::Open) << ms_since(written) << " ms after the write began";
+    ASSERT_TRUE(wait_until([&] { return player->state() == TonePlayer::State::GivenUp; }, kMustComeMs))
+        << "the stalled device was never given up";
+    EXPECT_GE(ms_since(continued), 2000) << "given up before it was 2 s late after the continue";
+    player.reset();
+    log->release();
 }
 
 }  // namespace

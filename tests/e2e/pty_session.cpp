@@ -1,5 +1,6 @@
 #include "pty_session.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -751,10 +752,18 @@ long PtySession::peak_rss_kb() const {
 char PtySession::state() const { return process_state(program_); }
 
 std::vector<pid_t> child_processes(pid_t pid) {
-    const std::string p = std::to_string(pid);
-    std::ifstream in("/proc/" + p + "/task/" + p + "/children");
+    // Each thread's children are its own: a command a program's other thread
+    // started is listed under that thread.
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     std::vector<pid_t> children;
-    for (pid_t child; in >> child;) children.push_back(child);
+    DIR* dir = ::opendir(tasks.c_str());
+    if (!dir) return children;
+    while (const dirent* task = ::readdir(dir)) {
+        if (task->d_name[0] == '.') continue;
+        std::ifstream in(tasks + "/" + task->d_name + "/children");
+        for (pid_t child; in >> child;) children.push_back(child);
+    }
+    ::closedir(dir);
     return children;
 }
 

@@ -136,8 +136,9 @@ struct SessionOptions {
 };
 
 bool same_modes(const termios& a, const termios& b);
-// From /proc: a process's children (a shell's jobs), and its state letter
-// (R running, S sleeping, T stopped, ...; '?' once it is gone).
+// From /proc: a process's children, started from any of its threads (a
+// shell's jobs), and its state letter (R running, S sleeping, T stopped,
+// ...; '?' once it is gone).
 std::vector<pid_t> child_processes(pid_t pid);
 char process_state(pid_t pid);
 // From /proc: a process's state letter and its main thread's signals, blocked

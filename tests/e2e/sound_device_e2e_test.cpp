@@ -1,17 +1,23 @@
-// krosmadel with a sound device that never comes back (a stand-in for ALSA's
-// library that the test controls): the start jingle holds the game no longer
-// than its tones' length and a small margin, the game goes on silently with
+// krosmadel with a sound device the test controls (a stand-in for ALSA's
+// library): one that never comes back holds the start jingle no longer than
+// its tones' length and a small margin, and the game goes on silently with
 // every wait kept, keys act in the maze, and Ctrl+C still ends it with the
-// terminal restored.
+// terminal restored; one that plays loses no tone of a tune that a stop cut;
+// and a command the library starts blocks no signal.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "pty_session.h"
 
@@ -90,5 +96,145 @@ INSTANTIATE_TEST_SUITE_P(KrosmadelE2E, StuckSoundDevice,
                          testing::Values(StuckDevice{"WritesStall", "stalled-write"},
                                          StuckDevice{"OpenBlocks", "blocked-open"}),
                          [](const testing::TestParamInfo<StuckDevice>& info) { return std::string(info.param.name); });
+
+// A file of the test's own, gone with it.
+class TempFile {
+public:
+    TempFile() {
+        char name[] = "/tmp/stub_alsa_log_XXXXXX";
+        const int fd = ::mkstemp(name);
+        if (fd >= 0) ::close(fd);
+        path_ = name;
+    }
+    ~TempFile() { ::unlink(path_.c_str()); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The samples of each write the stand-in logged as `what` ("begin" or
+// "played"), in order.
+std::vector<long> logged(const std::string& path, const std::string& what) {
+    std::ifstream in(path);
+    std::vector<long> samples;
+    std::string word;
+    for (long n; in >> word >> n;)
+        if (word == what) samples.push_back(n);
+    return samples;
+}
+
+bool wait_until(const std::function<bool()>& done, int timeout_ms) {
+    const auto start = Clock::now();
+    while (!done()) {
+        if (ms_since(start) >= timeout_ms) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// From the title to the name's Enter: the start jingle begins 5600 ms later
+// (the name's line, the entrance's animation and a pause).
+void enter_the_maze(PtySession& s) {
+    ASSERT_TRUE(s.wait_for_text("START OPCJE AUTORZY WYJSCIE")) << s.screen();
+    s.wait_stable();
+    s.send("\r\r");
+    ASSERT_TRUE(s.wait_for_text("Podaj nazwe postaci")) << s.screen();
+    s.send("Ala");
+    ASSERT_TRUE(s.wait_for_text("postaci: Ala")) << s.screen();
+    s.send(keys::kEnter);
+}
+constexpr int kToJingleMs = 5600;
+
+struct StopCase {
+    const char* name;
+    bool by_ctrl_z;  // Ctrl+Z and `fg` under a shell; otherwise kill -STOP and -CONT
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopDuringATune : public testing::TestWithParam<StopCase> {};
+
+// The program stopped for 3 s in the middle of the start jingle, while the
+// device plays its second tone: time spent stopped is not the device's, so
+// the device is kept, and once the program is continued every tone of the
+// jingle reaches it, in order, whole.
+TEST_P(StopDuringATune, EveryToneReachesTheDeviceAfterTheContinue) {
+    TempFile log;
+    e2e::SessionOptions options;
+    options.env = {"LD_LIBRARY_PATH=" STUB_ALSA_DIR, "STUB_ALSA=plays", "STUB_ALSA_LOG=" + log.path()};
+    options.job_control = GetParam().by_ctrl_z;
+    PtySession s({KROSMADEL_BIN}, options);
+    enter_the_maze(s);
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(wait_until([&] { return logged(log.path(), "begin").size() >= 2; }, kToJingleMs + kSlackMs))
+        << "the jingle's second tone was never written";
+    if (GetParam().by_ctrl_z)
+        s.send(keys::kCtrlZ);
+    else
+        ::kill(s.pid(), SIGSTOP);
+    ASSERT_TRUE(s.wait_for([&] { return s.state() == 'T'; }, kSlackMs)) << "stopped";
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    if (GetParam().by_ctrl_z)
+        s.foreground_job();
+    else
+        ::kill(s.pid(), SIGCONT);
+
+    // Eight tones: three of 200 ms, one of 1000 ms, three of 200 ms, one of
+    // 1000 ms, at 44100 samples a second.
+    const std::vector<long> jingle = {8820, 8820, 8820, 44100, 8820, 8820, 8820, 44100};
+    EXPECT_TRUE(wait_until([&] { return logged(log.path(), "played").size() >= jingle.size(); }, 3200 + kSlackMs))
+        << "tones were lost: " << logged(log.path(), "played").size() << " played";
+    EXPECT_EQ(logged(log.path(), "played"), jingle);
+    ASSERT_TRUE(s.wait_for_text("Apteczki:", kSlackMs)) << s.screen();
+
+    s.send(keys::kCtrlC);
+    ASSERT_TRUE(s.wait_exit(kSlackMs)) << s.screen();
+    EXPECT_EQ(s.exit_status().signal, SIGINT);
+    EXPECT_TRUE(e2e::same_modes(s.modes(), s.initial_modes())) << e2e::describe_modes(s.modes());
+}
+
+INSTANTIATE_TEST_SUITE_P(KrosmadelE2E, StopDuringATune,
+                         testing::Values(StopCase{"KillStop", false}, StopCase{"CtrlZAndFg", true}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+std::string proc_field(pid_t pid, const std::string& file, const std::string& field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field, 0) == 0) return line.substr(field.size());
+    return "";
+}
+
+// A command the sound library starts (ALSA's `file "|command"` output runs
+// it through popen, from the thread that opens the device) begins with no
+// signal blocked, so that SIGTERM ends it as it ends any command.
+TEST(KrosmadelE2E, ACommandTheSoundLibraryStartsBlocksNoSignal) {
+    e2e::SessionOptions options;
+    options.env = {"LD_LIBRARY_PATH=" STUB_ALSA_DIR, "STUB_ALSA=spawns", "STUB_ALSA_COMMAND=exec sleep 60"};
+    PtySession s({KROSMADEL_BIN}, options);
+    enter_the_maze(s);
+    if (HasFatalFailure()) return;
+
+    pid_t command = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (pid_t child : e2e::child_processes(s.pid()))
+                if (proc_field(child, "status", "Name:\t") == "sleep") command = child;
+            return command != 0;
+        },
+        kToJingleMs + kSlackMs))
+        << "the device's command was never started";
+    const std::string blocked = proc_field(command, "status", "SigBlk:\t");
+    ::kill(command, SIGTERM);
+    const bool ended = wait_until([&] { return e2e::process_state(command) == 'Z' || e2e::process_state(command) == '?'; }, kSlackMs);
+    ::kill(command, SIGKILL);
+    EXPECT_EQ(blocked, "0000000000000000");
+    EXPECT_TRUE(ended) << "SIGTERM did not end the command";
+
+    s.send(keys::kCtrlC);
+    ASSERT_TRUE(s.wait_exit(kSlackMs)) << s.screen();
+    EXPECT_EQ(s.exit_status().signal, SIGINT);
+}
 
 }  // namespace

@@ -1,0 +1,152 @@
+// The signal handlers in a program with a thread besides the main one (the
+// tone player's, which blocks no signal): a signal for the program is the
+// main thread's, wherever the kernel delivers it, and a failed write of the
+// other thread's own ends nothing. Each case runs in a child process of its
+// own.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+#include <thread>
+
+#include "signals.h"
+#include "terminal.h"
+#include "terminal_test_util.h"
+
+namespace {
+
+using console::terminal::Terminal;
+using namespace terminal_test;
+
+constexpr int kHangMs = 10000;
+
+// The child's status once it has ended, or -1 when it has not within
+// timeout_ms (it is then killed).
+int wait_child(pid_t pid, int timeout_ms) {
+    const auto start = Clock::now();
+    for (;;) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        if (ms_since(start) >= timeout_ms) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// A byte from the other side of `p`, or false once timeout_ms have passed.
+bool receive(const Pipe& p, int timeout_ms) {
+    char c = 0;
+    return readable(p.r, timeout_ms) && ::read(p.r, &c, 1) == 1;
+}
+
+// The program as the console sets it up: handlers on a terminal of its own,
+// and a thread besides the main one that blocks no signal.
+void start_program(Terminal& t, int sig) {
+    ::signal(sig, SIG_DFL);
+    console::terminal::handle_signals(t);
+    if (!t.enter()) _exit(1);
+    std::thread([] {
+        sigset_t none;
+        sigemptyset(&none);
+        pthread_sigmask(SIG_SETMASK, &none, nullptr);
+        for (;;) ::pause();
+    }).detach();
+}
+
+// While the main thread holds every signal (as it does while it takes or
+// gives back the terminal), a signal that ends the program comes to the
+// other thread, which does not block it; it waits for the main thread all
+// the same, and ends the program once the main thread lets it in.
+TEST(TerminalSignalThreads, ASignalTheOtherThreadGetsWaitsForTheMainThread) {
+    for (int sig : {SIGTERM, SIGHUP, SIGRTMIN + 1}) {
+        SCOPED_TRACE(strsignal(sig));
+        Pipe ready, go;
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            Pty pty;
+            Terminal t(pty.slave, pty.slave);
+            start_program(t, sig);
+            sigset_t all, old;
+            sigfillset(&all);
+            pthread_sigmask(SIG_BLOCK, &all, &old);
+            (void)!::write(ready.w, "r", 1);
+            if (!receive(go, kHangMs)) _exit(3);
+            pthread_sigmask(SIG_SETMASK, &old, nullptr);
+            _exit(4);  // the signal was lost
+        }
+        ASSERT_TRUE(receive(ready, kHangMs)) << "the child never got ready";
+        ::kill(pid, sig);
+        // Handled by the other thread, the signal would end the program at once.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        int status = 0;
+        const pid_t early = ::waitpid(pid, &status, WNOHANG);
+        EXPECT_EQ(early, 0) << "ended while the main thread held the signal";
+        if (early == pid) continue;
+        (void)!::write(go.w, "g", 1);
+        status = wait_child(pid, kHangMs);
+        ASSERT_NE(status, -1) << "the child never ended";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), sig);
+    }
+}
+
+// A write of the other thread's to a pipe nobody reads (a command the sound
+// library started, which has ended) fails, and the program goes on.
+TEST(TerminalSignalThreads, AFailedWriteOfTheOtherThreadEndsNothing) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        Pty pty;
+        Terminal t(pty.slave, pty.slave);
+        start_program(t, SIGPIPE);
+        Pipe nobody;
+        nobody.close_read();
+        std::atomic<int> error{0};
+        std::thread([&] {
+            sigset_t none;
+            sigemptyset(&none);
+            pthread_sigmask(SIG_SETMASK, &none, nullptr);
+            if (::write(nobody.w, "x", 1) < 0) error = errno;
+        }).join();
+        _exit(error == EPIPE ? 0 : 5);
+    }
+    const int status = wait_child(pid, kHangMs);
+    ASSERT_NE(status, -1) << "the child never ended";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with EPIPE";
+}
+
+// The other thread aborts (a fault of its own): the program ends by that
+// signal with the terminal given back, but the handler, which runs on that
+// thread, leaves the main thread's held output alone, since it cannot tell
+// whether the main thread is in the middle of changing it.
+TEST(TerminalSignalThreads, AnAbortOnTheOtherThreadGivesTheTerminalBackAndLeavesTheHeldOutput) {
+    Pty pty;
+    const termios found = pty.modes();
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        Terminal t(pty.slave, pty.slave);
+        start_program(t, SIGABRT);
+        t.write("HELD");
+        std::thread([] { std::abort(); }).join();
+        _exit(6);
+    }
+    const int status = wait_child(pid, kHangMs);
+    ASSERT_NE(status, -1) << "the child never ended";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    EXPECT_TRUE(same_modes(pty.modes(), found)) << "the terminal's modes were not given back";
+    const std::string shown = read_until_quiet(pty.master);
+    EXPECT_EQ(shown.find("HELD"), std::string::npos) << "shown: " << shown.size() << " bytes";
+    EXPECT_NE(shown.find("\x1b[0m"), std::string::npos) << "colours reset: " << "shown: " << shown.size() << " bytes";
+}
+
+}  // namespace
