@@ -19,7 +19,6 @@ constexpr unsigned char kBell = 0x07;
 // Cancel and Substitute: inside a sequence they end it, giving nothing.
 constexpr unsigned char kCancel = 0x18;
 constexpr unsigned char kSubstitute = 0x1A;
-constexpr unsigned char kDel = 0x7F;
 
 // xterm's modifier parameter: 1 none, 5 Ctrl.
 constexpr int kNoModifier = 1;
