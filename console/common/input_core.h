@@ -25,8 +25,9 @@ public:
     // A terminal string (a window title, a reply) is the terminal's, never
     // typed: once begun, it goes on through shorter pauses, as a line that
     // stalls or a busy machine makes them in a long one, so that its rest is
-    // never read as keys. (Alt+] by hand opens one: keys typed within this
-    // of it are its.)
+    // never read as keys. It has begun once something follows its opening
+    // within kSequenceGap: an opening alone (Alt+] by hand) is a key of its
+    // own, decided as a lone Esc is.
     static constexpr Time kStringGap = std::chrono::milliseconds(250);
     // The keys held, not yet taken, are never more than this: twice the 16
     // of a PC keyboard's type-ahead buffer. No typist is that far ahead of a
