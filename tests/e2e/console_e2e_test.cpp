@@ -526,6 +526,9 @@ TEST(ConsoleE2E, AStopThatComesWhileAStopIsHandledStopsTheProgramOnce) {
                     EXPECT_TRUE(s->pen_foreground().is_default()) << s->pen_foreground().describe();
                 } else {
                     s->foreground_job();
+                    // The z's typed before the stop come first: the keys the
+                    // probe held, the rest dropped, as behind a pause.
+                    s->wait_stable();
                     s->send("a");
                     ASSERT_TRUE(keys_end_with(*s, "97")) << "state " << s->state();
                     EXPECT_FALSE(s->modes().c_lflag & ICANON) << "raw again";
