@@ -53,6 +53,13 @@ struct Prompt {
         read_until_quiet(pipe.r, 10);
     }
     void type(TypedLineEcho& echo, const Key& k) { echo.edited(line, line.feed(k)); }
+    // A word read begins, and `text` is typed and shown.
+    void type_shown(TypedLineEcho& echo, const std::string& text) {
+        echo.begin(line);
+        for (char ch : text) type(echo, typed(ch));
+        echo.show_held();
+        EXPECT_EQ(shown(), text);
+    }
     std::string shown() { return read_until_quiet(pipe.r, 10); }
 };
 
@@ -147,10 +154,7 @@ TEST(TypedLineEcho, EditsBetweenTwoWaitsAreDrawnOnceFromTheFirstCellTheyChanged)
         SCOPED_TRACE(c.name);
         Prompt p("name? ");
         TypedLineEcho echo(p.out, [] { return 80; });
-        echo.begin(p.line);
-        for (char ch : std::string("abcdef")) p.type(echo, typed(ch));
-        echo.show_held();
-        ASSERT_EQ(p.shown(), "abcdef");
+        p.type_shown(echo, "abcdef");
         for (const Key& k : c.keys) p.type(echo, k);
         EXPECT_EQ(p.shown(), "") << "nothing before the loop waits";
         echo.show_held();
@@ -160,10 +164,7 @@ TEST(TypedLineEcho, EditsBetweenTwoWaitsAreDrawnOnceFromTheFirstCellTheyChanged)
     // Edits still held when Enter ends the word are drawn with its end.
     Prompt p("name? ");
     TypedLineEcho echo(p.out, [] { return 80; });
-    echo.begin(p.line);
-    for (char ch : std::string("abc")) p.type(echo, typed(ch));
-    echo.show_held();
-    ASSERT_EQ(p.shown(), "abc");
+    p.type_shown(echo, "abc");
     p.type(echo, extended(kHome));
     p.type(echo, typed('x'));
     echo.end(p.line, true);
