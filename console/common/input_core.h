@@ -25,8 +25,9 @@ public:
     // A terminal string (a window title, a reply) is the terminal's, never
     // typed: once begun, it goes on through shorter pauses, as a line that
     // stalls or a busy machine makes them in a long one, so that its rest is
-    // never read as keys. (Alt+] by hand opens one: keys typed within this
-    // of it are its.)
+    // never read as keys. It has begun once something follows its opening
+    // within kSequenceGap: an opening alone (Alt+] by hand) is a key of its
+    // own, decided as a lone Esc is.
     static constexpr Time kStringGap = std::chrono::milliseconds(250);
     // The keys held, not yet taken, are never more than this: twice the 16
     // of a PC keyboard's type-ahead buffer. No typist is that far ahead of a
@@ -35,13 +36,13 @@ public:
     // terminal's line mode drops what overflows its buffer.
     static constexpr std::size_t kMaxHeld = 32;
 
-    // The bytes that can arrive now without a key being dropped. Whoever
-    // reads input while the program takes keys (a catch-up) takes no more,
-    // and leaves the rest waiting, so that a paste into a word read, which
-    // takes keys as fast as they come, is kept whole; while the program waits
-    // with no room, what arrives is read all the same and dropped, so that
-    // the terminal's own buffer never fills (a Ctrl+C behind a flood acts at
-    // once).
+    // The bytes that can arrive now without a key being dropped. A word
+    // read, which takes keys as fast as they come, takes no more and leaves
+    // the rest waiting, so that a paste into it is kept whole. Everywhere
+    // else what waits is read all the same and the keys past the bound are
+    // dropped, so that the terminal is read as fast as a paste fills it (a
+    // Ctrl+C behind it acts at once) and no more of the paste acts than the
+    // keys held.
     std::size_t room() const;
     // Bytes that arrived together at `at` (no earlier than what came before).
     // They are decoded whole, so that a sequence or string cut by the bound

@@ -4,11 +4,13 @@
 
 namespace console {
 
-InputLoop::Now InputLoop::catch_up() {
+using Take = InputSource::Take;
+
+InputLoop::Now InputLoop::catch_up(Take take) {
     const Time now = source_.now();
     // Only what is all here may be decided: a sequence whose rest is still
     // waiting unread is no lone Esc.
-    const bool all_here = source_.take_waiting(core_);
+    const bool all_here = source_.take_waiting(core_, take);
     if (all_here) core_.settle(now);
     return {now, all_here};
 }
@@ -30,8 +32,9 @@ InputLoop::Wait InputLoop::wait(WaitPlan plan, Want want, bool ends_at_end, cons
     // Keys already here need no look at the input: a paste costs a key's
     // work a key.
     if (ready(want) && source_.now() >= plan.key_from) return Wait::Key;
+    const Take take = want == Want::Key ? Take::Room : Take::All;
     for (;;) {
-        const auto [now, all_here] = catch_up();
+        const auto [now, all_here] = catch_up(take);
         if (stop && *stop && (*stop)()) return Wait::Timeout;
         const bool key = ready(want);
         if (key && now >= plan.key_from) return Wait::Key;
@@ -47,7 +50,7 @@ InputLoop::Wait InputLoop::wait(WaitPlan plan, Want want, bool ends_at_end, cons
 }
 
 InputLoop::Wait InputLoop::look(Time length) {
-    catch_up();
+    catch_up(Take::All);
     if (core_.code_waiting()) return Wait::Key;
     if (core_.out_of_codes()) return Wait::End;
     show();
@@ -57,7 +60,7 @@ InputLoop::Wait InputLoop::look(Time length) {
 }
 
 InputLoop::Wait InputLoop::wait_code(const std::function<bool()>& stop) {
-    catch_up();
+    catch_up(Take::All);
     if (core_.code_waiting()) return Wait::Key;
     show();
     return wait({source_.now(), kNever}, Want::Code, true, &stop);
@@ -78,7 +81,7 @@ void InputLoop::take_whole_key() {
 
 void InputLoop::pause(Time length) {
     show();
-    catch_up();
+    catch_up(Take::All);
     wait(policy_.pause(source_.now(), std::max(length, Time::zero())), Want::Code, false, nullptr);
 }
 

@@ -17,11 +17,26 @@ namespace console {
 // Where input comes from, and the clock its arrivals are stamped by.
 class InputSource {
 public:
+    // How much of what waits a catch-up hands the core.
+    enum class Take {
+        // What the core has room for; the rest waits unread. For a word read,
+        // which takes keys as fast as they come: a paste into it stays whole.
+        Room,
+        // All of it, up to kMostTakenAtOnce a look, the core dropping the keys
+        // past its bound: the terminal is read as fast as a paste fills it,
+        // so that the keyboard's signals behind the paste get in at once,
+        // and of the paste no more acts than the keys held.
+        All,
+    };
+    // Of what waits, a look reads at most this much before it looks at its
+    // time again: a flood that never ends never holds it.
+    static constexpr std::size_t kMostTakenAtOnce = 64 * 1024;
+
     virtual ~InputSource() = default;
     virtual Time now() = 0;
     // Hands the core what has arrived by now, without waiting; false when
-    // more may be waiting than the core had room for.
-    virtual bool take_waiting(InputCore& core) = 0;
+    // more may be waiting than was handed over.
+    virtual bool take_waiting(InputCore& core, Take take) = 0;
     // Waits until `until` (kNever: without end), handing the core what
     // arrives meanwhile; returns when something arrived, and may return
     // early for reasons of its own.
@@ -83,7 +98,7 @@ private:
         Time time;
         bool all_here;  // nothing waits unread
     };
-    Now catch_up();
+    Now catch_up(InputSource::Take take);
     bool ready(Want want) const;
     // Until the plan's end, a wanted key once key_from has come, or the end
     // of input (when ends_at_end).

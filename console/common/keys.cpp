@@ -19,7 +19,6 @@ constexpr unsigned char kBell = 0x07;
 // Cancel and Substitute: inside a sequence they end it, giving nothing.
 constexpr unsigned char kCancel = 0x18;
 constexpr unsigned char kSubstitute = 0x1A;
-constexpr unsigned char kDel = 0x7F;
 
 // xterm's modifier parameter: 1 none, 5 Ctrl.
 constexpr int kNoModifier = 1;
@@ -87,6 +86,10 @@ void KeyDecoder::feed(unsigned char byte) {
         case State::Mouse: return mouse(byte);
         case State::Utf8:
         case State::AltUtf8: return utf8(byte);
+        case State::StringStart:
+            // Something follows the opener before the input paused: a string.
+            state_ = State::String;
+            return string(byte);
         case State::String: return string(byte);
         case State::StringEsc: return string_escape(byte);
     }
@@ -128,7 +131,7 @@ void KeyDecoder::escape(unsigned char byte) {
     } else if (byte == 'O') {
         state_ = State::Ss3;
     } else if (opens_string(byte)) {
-        state_ = State::String;
+        state_ = State::StringStart;
     } else if (byte == kEsc) {
         state_ = State::AltEsc;
     } else if (is_utf8_lead(byte)) {
@@ -311,6 +314,9 @@ void KeyDecoder::pause() {
             emit(1, kEsc);
             break;
         case State::Utf8: emit(1, '?', 0, '?'); break;
+        // What opens a string, alone (Alt+], Alt+P, ...), is an Alt key as
+        // any other: no console key.
+        case State::StringStart:
         default: nothing(); break;
     }
 }

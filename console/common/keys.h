@@ -22,7 +22,8 @@ struct Key {
 // sends is taken whole, however long: CSI with its parameters up to its final
 // byte, SS3 and its byte, an old-style mouse report with its three bytes, Esc
 // before any other key (Alt), and the strings a terminal sends (OSC, DCS,
-// SOS, PM, APC) up to BEL or ST. Inside a sequence, control bytes act as a
+// SOS, PM, APC) up to BEL or ST; what opens a string, cut by a pause before
+// anything follows it, is Alt with that key (Alt+]). Inside a sequence, control bytes act as a
 // terminal takes them: Esc begins a new sequence, Cancel (0x18) and
 // Substitute (0x1A) end it with nothing, other control bytes and DEL are
 // ignored. What the decoder holds stays the same size whatever it is fed
@@ -39,8 +40,9 @@ class KeyDecoder {
 public:
     void feed(unsigned char byte);
     // The input has paused: an unfinished sequence means what it means alone
-    // (a lone Esc is the Esc key; a cut character is '?'; a cut string or
-    // sequence is nothing), and a LF after the pause is an Enter of its own.
+    // (a lone Esc is the Esc key; a cut character is '?'; a string's opener
+    // alone, a cut string or sequence is nothing), and a LF after the pause
+    // is an Enter of its own.
     void pause();
     bool has_key() const { return !keys_.empty(); }
     std::size_t keys_held() const { return keys_.size(); }
@@ -50,12 +52,15 @@ public:
     }
     // True while a sequence or character has been started but not finished.
     bool mid_sequence() const { return state_ != State::Ground; }
-    // True inside a terminal string (after its opening, before its end).
+    // True inside a terminal string: something followed its opening, and its
+    // end has not come. (Its opening alone may still be Alt+].)
     bool in_string() const { return state_ == State::String || state_ == State::StringEsc; }
     Key pop();
 
 private:
-    enum class State { Ground, Esc, AltEsc, Csi, Ss3, CsiBracket, Mouse, Utf8, AltUtf8, String, StringEsc };
+    enum class State {
+        Ground, Esc, AltEsc, Csi, Ss3, CsiBracket, Mouse, Utf8, AltUtf8, StringStart, String, StringEsc
+    };
 
     // One function a state: each takes the byte that arrived in it.
     void ground(unsigned char byte, bool after_cr);

@@ -146,13 +146,17 @@ private:
     // InputSource: the script.
     Time now() override { return clock_; }
 
-    bool take_waiting(InputCore& core) override {
+    bool take_waiting(InputCore& core, Take take) override {
+        const bool all = take == Take::All && !typed_ahead_waiting();
+        std::size_t taken = 0;
         while (next_ < input_.arrivals.size() && arrival_time(next_) <= clock_) {
             const std::string& bytes = input_.arrivals[next_].bytes;
-            const std::size_t n = std::min(core.room(), bytes.size() - delivered_);
+            const std::size_t left = bytes.size() - delivered_;
+            const std::size_t n = all ? std::min(left, kMostTakenAtOnce - taken) : std::min(core.room(), left);
             if (n == 0) return false;  // the rest waits, as in a terminal's buffer
             core.arrive(std::string_view(bytes).substr(delivered_, n), arrival_time(next_));
             delivered_ += n;
+            taken += n;
             if (delivered_ == bytes.size()) {
                 ++next_;
                 delivered_ = 0;
@@ -162,13 +166,14 @@ private:
         return true;
     }
 
-    // As the terminal's: a catch-up hands over what has come up to the
-    // core's room and leaves the rest waiting; a wait with no room hands over
-    // what waits and what comes during it all the same, and the core drops
-    // the keys it gives beyond its bound. But what the script types before
-    // the program starts (its keys at time 0, a whole game typed ahead, say)
-    // is typed in step with the program: it waits however long, and what
-    // comes after it waits behind it.
+    // As the terminal's: a catch-up outside a word read, and a wait with no
+    // room, hand over what waits and what comes during it (up to
+    // kMostTakenAtOnce a look), and the core drops the keys it gives beyond
+    // its bound; a word read's catch-up hands over what has come up to the
+    // core's room and leaves the rest waiting. But what the script types
+    // before the program starts (its keys at time 0, a whole game typed
+    // ahead, say) is typed in step with the program: it waits however long,
+    // and what comes after it waits behind it.
     void wait(InputCore& core, Time until) override {
         const bool overflow = core.room() == 0 && !typed_ahead_waiting();
         Time next = kNever;
@@ -180,13 +185,7 @@ private:
         const Time to = std::min(until, next);
         if (to == kNever) hang("the program waits for input that can never come");
         if (to > clock_) set_clock(to);
-        if (overflow) {
-            for (; next_ < input_.arrivals.size() && arrival_time(next_) <= clock_; ++next_) {
-                core.arrive(std::string_view(input_.arrivals[next_].bytes).substr(delivered_), arrival_time(next_));
-                delivered_ = 0;
-            }
-        }
-        take_waiting(core);
+        take_waiting(core, overflow ? Take::All : Take::Room);
     }
 
     bool typed_ahead_waiting() const {

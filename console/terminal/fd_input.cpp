@@ -10,10 +10,6 @@
 namespace console::terminal {
 namespace {
 
-// A wait with no room reads and drops at most this much before it looks at
-// its time again.
-constexpr std::size_t kMaxDroppedAtOnce = 64 * 1024;
-
 // Milliseconds until `until`, rounded up so that a wait never ends early.
 int poll_timeout(Time now, Time until) {
     if (until == kNever) return -1;
@@ -76,7 +72,7 @@ void FdInput::hand_over(InputCore& core, bool overflow) {
 }
 
 bool FdInput::read_waiting(InputCore& core, bool overflow) {
-    std::size_t dropped = 0;
+    std::size_t taken = 0;
     for (;;) {
         hand_over(core, overflow);
         if (unread_ < read_) return false;  // read, but no room for it yet
@@ -92,7 +88,7 @@ bool FdInput::read_waiting(InputCore& core, bool overflow) {
             backlog_ = false;
             return true;
         }
-        if (overflow ? dropped >= kMaxDroppedAtOnce : core.room() == 0) {
+        if (overflow ? taken >= kMostTakenAtOnce : core.room() == 0) {
             backlog_ = true;
             return false;
         }
@@ -104,7 +100,7 @@ bool FdInput::read_waiting(InputCore& core, bool overflow) {
             unread_ = 0;
             read_ = static_cast<std::size_t>(n);
             backlog_ = read_ == sizeof buffer_;  // more may wait behind a full read
-            if (overflow) dropped += read_;
+            taken += read_;
             continue;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
@@ -114,9 +110,9 @@ bool FdInput::read_waiting(InputCore& core, bool overflow) {
     }
 }
 
-bool FdInput::take_waiting(InputCore& core) {
+bool FdInput::take_waiting(InputCore& core, Take take) {
     take_wake();
-    return read_waiting(core, false);
+    return read_waiting(core, take == Take::All);
 }
 
 void FdInput::wait(InputCore& core, Time until) {

@@ -27,7 +27,7 @@ public:
     void wake();
 
     Time now() override { return clock_(); }
-    bool take_waiting(InputCore& core) override;
+    bool take_waiting(InputCore& core, Take take) override;
     void wait(InputCore& core, Time until) override;
 
 private:
@@ -35,9 +35,9 @@ private:
     // than that, and a sequence whose head was read a moment ago is still
     // whole. Bytes that had to wait for room arrived with what was read
     // before them. Hands the core no more than it has room for, unless
-    // `overflow`: then what waits is read and handed over all the same, and
-    // the core drops the keys it gives beyond its bound. False when more may
-    // wait than was handed over.
+    // `overflow`: then what waits is read and handed over all the same (up
+    // to kMostTakenAtOnce), and the core drops the keys it gives beyond its
+    // bound. False when more may wait than was handed over.
     bool read_waiting(InputCore& core, bool overflow);
     // Hands over what was read and not yet taken: as much as there is room
     // for, or all of it with `overflow`.

@@ -1,6 +1,7 @@
 #include "line_echo.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "screen_text.h"
 
@@ -103,29 +104,37 @@ void TypedLineEcho::begin(const LineEditor& line) {
     start_after_frame();
 }
 
-void TypedLineEcho::edited(const LineEditor& line, const LineEditor::Edit& edit) {
-    held_ += echo_.update(line, edit.from);
+void TypedLineEcho::edited(const LineEditor&, const LineEditor::Edit& edit) {
+    // Cells before the first that any edit changed are as they were.
+    changed_ = true;
+    from_ = std::min(from_, edit.from);
+}
+
+std::string TypedLineEcho::update() {
+    if (!editing_ || !changed_) return {};
+    changed_ = false;
+    return echo_.update(*editing_, std::exchange(from_, LineEditor::kNoCell));
 }
 
 void TypedLineEcho::end(const LineEditor& line, bool taken) {
+    std::string out = update();
     if (taken) {
-        held_ += echo_.finish(line);
+        out += echo_.finish(line);
         std::string shown;
         for (std::size_t i = 0; i < line.size(); ++i) shown += line.cell(i);
         out_.add_shown(shown + "\r\n");
     }
-    show_held();
+    out_.write_raw(out);
     editing_ = nullptr;
 }
 
-void TypedLineEcho::show_held() {
-    out_.write_raw(held_);
-    held_.clear();
-}
+void TypedLineEcho::show_held() { out_.write_raw(update()); }
 
 void TypedLineEcho::redraw() {
     if (!editing_) return;
-    held_.clear();  // the line is drawn whole
+    // The line is drawn whole: the edits since the last update with it.
+    changed_ = false;
+    from_ = LineEditor::kNoCell;
     start_after_frame();
     out_.write_raw(echo_.redraw(*editing_));
 }

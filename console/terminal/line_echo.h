@@ -46,10 +46,11 @@ private:
 };
 
 // The line a word read edits, shown on the terminal as it is typed, after
-// the prompt the program wrote. What the edits write is held until the loop
-// is about to wait, so that keys typed ahead are shown in one write; a
-// finished line stays on the screen, and a repaint draws the line in
-// progress again.
+// the prompt the program wrote. The edits are drawn once the loop is about
+// to wait, and at the end of the word: one update, from the first cell any of
+// them changed, so that keys typed ahead (a paste, edits in it) cost no more
+// on the terminal than the line itself. A finished line stays on the
+// screen, and a repaint draws the line in progress again.
 class TypedLineEcho : public WordEcho {
 public:
     // `columns` tells the window's width (0: unknown) when a line begins and
@@ -59,7 +60,7 @@ public:
     void begin(const LineEditor& line) override;
     void edited(const LineEditor& line, const LineEditor::Edit& edit) override;
     void end(const LineEditor& line, bool taken) override;
-    // The loop is about to wait: what the edits wrote goes out.
+    // The loop is about to wait: the edits since the last update are drawn.
     void show_held();
     // The screen was drawn again from its last clear: the line in progress
     // (if any) goes after it, whole.
@@ -69,12 +70,17 @@ private:
     // The echo begins where the frame written since the last clear leaves
     // the cursor (after the prompt), in the window's width now.
     void start_after_frame();
+    // The bytes that draw the edits since the last update.
+    std::string update();
 
     FrameWriter& out_;
     std::function<int()> columns_;
     const LineEditor* editing_ = nullptr;
     LineEcho echo_;
-    std::string held_;
+    // Edits not yet drawn, and the first cell they changed (kNoCell: only
+    // the cursor moved).
+    bool changed_ = false;
+    std::size_t from_ = LineEditor::kNoCell;
 };
 
 }  // namespace console::terminal

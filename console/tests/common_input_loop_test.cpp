@@ -24,16 +24,17 @@ using Wait = InputLoop::Wait;
 long long ms(Time t) { return std::chrono::duration_cast<milliseconds>(t).count(); }
 
 // Bytes typed at moments of a virtual clock, which moves only when the loop
-// waits; read as a terminal reads them: a catch-up takes what has come up to
-// the core's room and leaves the rest waiting, a wait with no room hands over
-// all that waits (the core drops what passes its bound).
+// waits; read as a terminal reads them: a word read's catch-up takes what has
+// come up to the core's room and leaves the rest waiting; any other catch-up,
+// and a wait with no room, hands over all that waits (the core drops what
+// passes its bound).
 class Keyboard : public InputSource {
 public:
     void type(long long at_ms, std::string bytes) { typed_.emplace(milliseconds(at_ms), std::move(bytes)); }
     void end_at(long long at_ms) { end_ = milliseconds(at_ms); }
 
     Time now() override { return now_; }
-    bool take_waiting(InputCore& core) override { return hand_over(core, false); }
+    bool take_waiting(InputCore& core, Take take) override { return hand_over(core, take == Take::All); }
     void wait(InputCore& core, Time until) override {
         ++waits;
         const bool overflow = core.room() == 0;
@@ -343,28 +344,37 @@ TEST(InputLoop, AWordReadEditsEchoesOnlyChangesAndEndsAtEnterTheEndOrCtrlD) {
     }
 }
 
-// What is held is bounded: a flood that comes while the program pauses (or
-// a tone plays) keeps the first keys up to the bound and drops the rest; a
-// paste into a word read, which takes keys as fast as they come, is kept
-// whole, however long.
-TEST(InputLoop, AFloodDuringAPauseIsDroppedPastTheBoundAndAPasteIntoAWordReadIsKept) {
-    for (const bool tone : {false, true}) {
+// What is held is bounded: a flood keeps the first keys up to the bound and
+// drops the rest, whether it comes while the program pauses, plays a tone or
+// takes each key at once; a paste into a word read, which takes keys as fast
+// as they come, is kept whole, however long.
+TEST(InputLoop, AFloodIsDroppedPastTheBoundOnAnyScreenAndAPasteIntoAWordReadIsKept) {
+    struct Case {
+        const char* name;
+        void (*during)(InputLoop&);  // from the start, until the program looks for keys
+        long long until_ms;          // when that ends
+    };
+    const Case cases[] = {
+        {"during a pause", [](InputLoop& loop) { loop.pause(milliseconds(2000)); }, 2000},
+        {"during a tone", [](InputLoop& loop) { loop.hold(milliseconds(2000)); }, 2000},
+        {"while the program takes each key at once", [](InputLoop&) {}, 0},
+    };
+    for (const Case& c : cases) {
         Program p;
         p.keys.type(100, std::string(20'000, 'f'));
         p.keys.type(3000, "q");
         p.keys.end_at(5000);
-        if (tone)
-            p.loop.hold(milliseconds(2000));
-        else
-            p.loop.pause(milliseconds(2000));
-        EXPECT_EQ(p.now(), 2000);
-        EXPECT_EQ(p.loop.core().held(), InputCore::kMaxHeld);
+        c.during(p.loop);
+        EXPECT_EQ(p.now(), c.until_ms) << c.name;
+        if (c.until_ms > 0) {
+            EXPECT_EQ(p.loop.core().held(), InputCore::kMaxHeld) << c.name;
+        }
         std::vector<int> codes;
         for (Wait w; (w = p.loop.look(milliseconds(10))) != Wait::End;)
             if (w == Wait::Key) codes.push_back(p.loop.take_code());
         std::vector<int> expected(InputCore::kMaxHeld, 'f');
         expected.push_back('q');
-        EXPECT_EQ(codes, expected) << (tone ? "during a tone" : "during a pause");
+        EXPECT_EQ(codes, expected) << c.name;
     }
 
     Program p;

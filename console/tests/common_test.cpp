@@ -43,9 +43,16 @@ TEST(KeyDecoder, HoldsASequenceUntilItEndsOrTheInputPauses) {
                             Paused{"a CSI cut short is no key", "\x1b[1;", {}},
                             Paused{"an SS3 cut short is no key", "\x1bO", {}},
                             Paused{"a character cut short", "\xC3", {'?'}},
-                            Paused{"a mouse report cut short", "\x1b[M!", {}}}) {
+                            Paused{"a mouse report cut short", "\x1b[M!", {}},
+                            // What opens a terminal string, alone, is Alt with its key.
+                            Paused{"Alt+]", "\x1b]", {}},
+                            Paused{"Alt+P", "\x1bP", {}},
+                            Paused{"Alt+X", "\x1bX", {}},
+                            Paused{"Alt+^", "\x1b^", {}},
+                            Paused{"Alt+_", "\x1b_", {}}}) {
         for (unsigned char b : c.bytes) d.feed(b);
         EXPECT_TRUE(d.mid_sequence()) << c.name;
+        EXPECT_FALSE(d.in_string()) << c.name << ": decided by the gap of a sequence";
         EXPECT_FALSE(d.has_key()) << c.name;
         d.pause();
         EXPECT_FALSE(d.mid_sequence()) << c.name;

@@ -229,9 +229,9 @@ TEST(script_clock, IdlesAreGapsBetweenArrivalsAndPausesAreNeverCutShort) {
 }
 
 // As the terminal's: keys that come while the program waits (a pause, a
-// tone) with no room for them are dropped past the bound of keys held, so
-// that a flood stops acting soon after it stops; what comes while the
-// program takes keys waits for it.
+// tone) with no room for them, or while it takes keys, are dropped past the
+// bound of keys held, so that a flood stops acting soon after it stops; what
+// comes while it reads a word waits for it.
 TEST(script_bound, AFloodDuringAPauseKeepsTheFirstKeysAndDropsTheRest) {
     const auto refuse_each_enter = []() -> int {
         for (;;) {
@@ -255,9 +255,9 @@ TEST(script_bound, AFloodDuringAPauseKeepsTheFirstKeysAndDropsTheRest) {
     EXPECT_EQ(during_tones.keys(), std::vector<int>(kMaxHeld, 'a')) << "the b's came when there was no room";
 }
 
-TEST(script_bound, WhatComesWhileTheProgramTakesKeysWaitsForIt) {
+TEST(script_bound, APasteWhereTheProgramTakesKeysKeepsTheBoundAndOneIntoAWordReadWaitsForIt) {
     const auto r = cs::run(read_keys_forever, "{idle 10}" + std::string(5000, 'x') + "{idle 10}y");
-    std::vector<int> expected(5000, 'x');
+    std::vector<int> expected(kMaxHeld, 'x');
     expected.push_back('y');
     EXPECT_EQ(r.keys(), expected);
 
@@ -276,8 +276,8 @@ TEST(script_bound, WhatComesWhileTheProgramTakesKeysWaitsForIt) {
 }
 
 // A script's keys at time 0 are typed in step with the program: they wait
-// for it however long it pauses (a whole game typed ahead, say); once they
-// are taken, what comes is read as the terminal reads it.
+// for it however long it pauses or takes keys (a whole game typed ahead,
+// say); once they are taken, what comes is read as the terminal reads it.
 TEST(script_bound, KeysTypedBeforeTheProgramStartsWaitForItHoweverMany) {
     const auto r = cs::run(
         []() -> int {
@@ -287,11 +287,16 @@ TEST(script_bound, KeysTypedBeforeTheProgramStartsWaitForItHoweverMany) {
             }
         },
         std::string(100, '\r') + "{idle 300000}" + std::string(100, 'x'));
-    // The x's come while the program waits for a key: it takes one and
-    // pauses, and the bound's worth of keys is what waits for it then.
+    // The x's come while the program waits for a key: the bound's worth of
+    // them is what it holds then.
     std::vector<int> expected(100, 13);
-    expected.insert(expected.end(), 1 + kMaxHeld, 'x');
+    expected.insert(expected.end(), kMaxHeld, 'x');
     EXPECT_EQ(r.keys(), expected);
+
+    const auto taken_at_once = cs::run(read_keys_forever, std::string(5000, 'x') + "{idle 10}y");
+    std::vector<int> all(5000, 'x');
+    all.push_back('y');
+    EXPECT_EQ(taken_at_once.keys(), all) << "by a program that takes each key at once";
 }
 
 TEST(script_clock, TrailingIdleKeepsTheProgramRunningBeforeEndOfInput) {

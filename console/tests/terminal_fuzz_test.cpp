@@ -4,6 +4,8 @@
 // sanitizer build runs it too.
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
+
 #include <algorithm>
 #include <map>
 #include <random>
@@ -78,13 +80,35 @@ bool keeps_a_control_byte(const std::string& word) {
     return false;
 }
 
+// Waits until the pipe whose read end is fd holds nothing and the thread
+// `reader` is asleep: it has taken every key it could. Looks often, so that
+// the typing goes at the program's pace. False after timeout_ms.
+bool taken(int fd, pid_t reader, int timeout_ms = 5000) {
+    const auto start = Clock::now();
+    while (ms_since(start) < timeout_ms) {
+        int waiting = 0;
+        if (::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0 && thread_asleep(reader)) return true;
+        std::this_thread::yield();
+    }
+    return false;
+}
+
 TEST(TerminalFuzz, AMillionRandomBytesBreakNothingAndNoWordKeepsAControlByte) {
     Pipe in, out;
     Terminal t(in.r, out.w);
     t.enter();
     const std::string input = Noise(20261214).stream(1'000'000);
+    // Typed in slices smaller than the room the program keeps, each once it
+    // has taken what came before: nothing passes the bound of what it holds,
+    // so every byte is read, as keys or in a word.
+    constexpr size_t kSlice = 24;
+    const pid_t reader = thread_id();
+    bool in_step = true;
     std::thread typist([&] {
-        for (size_t at = 0; at < input.size(); at += 512) write_all(in.w, input.substr(at, 512));
+        for (size_t at = 0; at < input.size() && in_step; at += kSlice) {
+            write_all(in.w, input.substr(at, kSlice));
+            in_step = taken(in.r, reader);
+        }
         in.close_write();
     });
 
@@ -109,6 +133,7 @@ TEST(TerminalFuzz, AMillionRandomBytesBreakNothingAndNoWordKeepsAControlByte) {
     }
     typist.join();
 
+    EXPECT_TRUE(in_step) << "the program stopped taking keys for 5 s";
     EXPECT_EQ(bad_words, 0);
     EXPECT_EQ(longest_ascii, 4095u) << "long lines are cut at 4095 bytes as typed";
     EXPECT_LE(longest, 4095u * 3 / 2) << "a typed letter keeps a mark byte more than it was typed with";

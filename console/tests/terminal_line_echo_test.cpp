@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "frame_writer.h"
@@ -25,11 +26,20 @@ Key typed(char c) {
     return k;
 }
 
-Key left_arrow() {
+Key extended(int code) {
     Key k;
     k.count = 2;
     k.codes[0] = console::key::kExtended;
-    k.codes[1] = console::key::kLeft;
+    k.codes[1] = code;
+    return k;
+}
+
+Key left_arrow() { return extended(console::key::kLeft); }
+
+Key backspace() {
+    Key k;
+    k.count = 1;
+    k.codes[0] = console::key::kBackspace;
     return k;
 }
 
@@ -43,6 +53,13 @@ struct Prompt {
         read_until_quiet(pipe.r, 10);
     }
     void type(TypedLineEcho& echo, const Key& k) { echo.edited(line, line.feed(k)); }
+    // A word read begins, and `text` is typed and shown.
+    void type_shown(TypedLineEcho& echo, const std::string& text) {
+        echo.begin(line);
+        for (char ch : text) type(echo, typed(ch));
+        echo.show_held();
+        EXPECT_EQ(shown(), text);
+    }
     std::string shown() { return read_until_quiet(pipe.r, 10); }
 };
 
@@ -107,6 +124,52 @@ TEST(TypedLineEcho, ALineDrawnAgainGoesWholeAfterThePromptInTheWindowsWidth) {
         echo.show_held();
         EXPECT_EQ(p.shown(), "") << "what the edit held is drawn by the redraw, not again";
     }
+}
+
+// Keys typed ahead are drawn once, when the loop waits (or the word ends):
+// from the first cell any of them changed to the line's end, then the cursor
+// to its cell, however many edits there were. "abcdef" stands after
+// "name? ", the cursor after it.
+TEST(TypedLineEcho, EditsBetweenTwoWaitsAreDrawnOnceFromTheFirstCellTheyChanged) {
+    using namespace console::key;
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        std::string shown;  // at the wait
+    };
+    std::vector<Key> home_delete_x;
+    for (int i = 0; i < 2000; ++i)
+        home_delete_x.insert(home_delete_x.end(), {extended(kHome), extended(kDelete), typed('x')});
+    const Case cases[] = {
+        {"Home, Delete, x, End, y: the whole line once",
+         {extended(kHome), extended(kDelete), typed('x'), extended(kEnd), typed('y')},
+         "\x1b[6Dxbcdefy"},
+        {"two Backspaces and z: from the fifth cell, a blank where the line ended",
+         {backspace(), backspace(), typed('z')}, "\x1b[2Dz \x1b[1D"},
+        {"Left, Left: the cursor alone", {left_arrow(), left_arrow()}, "\x1b[2D"},
+        {"q and Backspace: nothing changed, nothing drawn", {typed('q'), backspace()}, ""},
+        {"2000 times Home, Delete and x: the line once", home_delete_x, "\x1b[6Dxbcdef\x1b[5D"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prompt p("name? ");
+        TypedLineEcho echo(p.out, [] { return 80; });
+        p.type_shown(echo, "abcdef");
+        for (const Key& k : c.keys) p.type(echo, k);
+        EXPECT_EQ(p.shown(), "") << "nothing before the loop waits";
+        echo.show_held();
+        EXPECT_EQ(p.shown(), c.shown);
+    }
+
+    // Edits still held when Enter ends the word are drawn with its end.
+    Prompt p("name? ");
+    TypedLineEcho echo(p.out, [] { return 80; });
+    p.type_shown(echo, "abc");
+    p.type(echo, extended(kHome));
+    p.type(echo, typed('x'));
+    echo.end(p.line, true);
+    EXPECT_EQ(p.shown(), "\x1b[3Dxabc\x1b[3D\x1b[3C\r\n");
+    EXPECT_EQ(p.out.frame(), "name? xabc\r\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -480,6 +481,7 @@ TEST(ConsoleE2E, AStopThatComesWhileAStopIsHandledStopsTheProgramOnce) {
     struct Stops {
         const char* name;
         std::function<void(PtySession&)> send;
+        long long typed = 0;  // bytes of it the probe reads as keys
     };
     const Stops stops[] = {
         {"Ctrl+Z twice in one write", [](PtySession& s) { s.send("\x1a\x1a"); }},
@@ -504,7 +506,8 @@ TEST(ConsoleE2E, AStopThatComesWhileAStopIsHandledStopsTheProgramOnce) {
              ::kill(s.pid(), SIGTSTP);
              pause_us(10000);
              ::kill(s.pid(), SIGTSTP);
-         }},
+         },
+         60},
     };
     for (const Stops& how : stops) {
         for (const bool killed : {true, false}) {
@@ -514,6 +517,7 @@ TEST(ConsoleE2E, AStopThatComesWhileAStopIsHandledStopsTheProgramOnce) {
                 SessionOptions options;
                 options.job_control = true;
                 auto s = start_probe(options);
+                const long long read_before = s->bytes_read().value_or(0);
                 how.send(*s);
                 ASSERT_TRUE(s->wait_for([&] { return s->state() == 'T'; }, kHangMs)) << "state " << s->state();
                 ASSERT_TRUE(s->wait_for([&] { return s->shell_holds_terminal(); }, kHangMs))
@@ -526,6 +530,12 @@ TEST(ConsoleE2E, AStopThatComesWhileAStopIsHandledStopsTheProgramOnce) {
                     EXPECT_TRUE(s->pen_foreground().is_default()) << s->pen_foreground().describe();
                 } else {
                     s->foreground_job();
+                    // What was typed before the stop is read first: the keys
+                    // the probe holds, the rest dropped, as behind a pause.
+                    ASSERT_TRUE(s->wait_for([&] {
+                        const std::optional<long long> read = s->bytes_read();
+                        return (!read || *read >= read_before + how.typed) && s->state() == 'S';
+                    }, kHangMs)) << "what was typed before the stop was not read";
                     s->send("a");
                     ASSERT_TRUE(keys_end_with(*s, "97")) << "state " << s->state();
                     EXPECT_FALSE(s->modes().c_lflag & ICANON) << "raw again";

@@ -178,7 +178,7 @@ std::string frame_since(const PtySession& s, size_t from, size_t n) {
 TEST(PacingVellorstrandE2E, TheBanditCampTakesKeysTypedAheadOnePassApart) {
     PtySession s({VELLORSTRAND_BIN});
     new_hero(s, "P\r");
-    s.send(kHouseToCamp);
+    ASSERT_TRUE(s.send_in_pieces(kHouseToCamp));
     ASSERT_TRUE(s.wait_for_text("Bandyta: Czyzbys sie zgubil? Brac go!", 15000)) << s.screen();
     ASSERT_TRUE(s.wait_for_text("> Zwykly atak", 3000 + kHangMs)) << s.screen();
     ASSERT_TRUE(s.find("PK: ")) << "a warrior's fight screen\n" << s.screen();
@@ -226,7 +226,7 @@ TEST(PacingVellorstrandE2E, TheBanditCampTakesKeysTypedAheadOnePassApart) {
 TEST(PacingVellorstrandE2E, EscAndAKeyTypedApartDuringSamsonsStoryAreTwoKeys) {
     PtySession s({VELLORSTRAND_BIN});
     new_hero(s, "\r");
-    s.send(kHouseToSamson);
+    ASSERT_TRUE(s.send_in_pieces(kHouseToSamson));
     ASSERT_TRUE(s.wait_for_text("> -Potrzebuje twojej pomocy.", 15000)) << s.screen();
     s.wait_stable(200);
     const auto enter = Clock::now();

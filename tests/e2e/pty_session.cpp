@@ -458,6 +458,13 @@ bool PtySession::send_and_wait_read(std::string_view bytes, int timeout_ms) {
         timeout_ms);
 }
 
+bool PtySession::send_in_pieces(std::string_view bytes, int timeout_ms) {
+    constexpr size_t kPiece = 16;
+    for (size_t at = 0; at < bytes.size(); at += kPiece)
+        if (!send_and_wait_read(bytes.substr(at, kPiece), timeout_ms)) return false;
+    return true;
+}
+
 void PtySession::close_input() {
     int& fd = options_.stdin_pipe ? input_ : master_;
     if (fd >= 0) ::close(fd);

@@ -180,6 +180,11 @@ public:
     // read already. False when that took longer than timeout_ms (or /proc
     // keeps no count of the bytes a process reads).
     bool send_and_wait_read(std::string_view bytes, int timeout_ms = 5000);
+    // Keys typed ahead, a walk across a map, say: more of them at once than
+    // a game holds (32) would be a paste, whose keys past that are dropped.
+    // Sends them in pieces of at most 16 bytes, each with
+    // send_and_wait_read. False when a piece was not read within timeout_ms.
+    bool send_in_pieces(std::string_view bytes, int timeout_ms = 5000);
     // Ends input: closes the pipe, or hangs the terminal up.
     void close_input();
     void signal(int sig);

@@ -271,7 +271,8 @@ TEST(VellorstrandE2E, ScreensDrawnOnEveryPassWriteNothingWhileNothingChangesAndK
     {
         PtySession s({VELLORSTRAND_BIN});
         new_hero(s);
-        s.send("s" + std::string(23, 'd') + std::string(18, 'w') + "www" + std::string(9, 'a'));  // rival 1
+        // Out to the town, and to the first rival.
+        ASSERT_TRUE(s.send_in_pieces("s" + std::string(23, 'd') + std::string(18, 'w') + "www" + std::string(9, 'a')));
         expect_quiet_then_paced(s, "> Walcz", "> Wroc", 50);
         s.send(std::string(keys::kUp) + "\r");
         expect_quiet_then_paced(s, "> Zwykly atak", "> Ognista aura", 100);
