@@ -83,9 +83,17 @@ TEST(TerminalFuzz, AMillionRandomBytesBreakNothingAndNoWordKeepsAControlByte) {
     Terminal t(in.r, out.w);
     t.enter();
     const std::string input = Noise(20261214).stream(1'000'000);
+    // A reader that stops reading holds the typist no longer than kHangMs;
+    // a read that never returns is ended by the end of the input then.
+    Watchdog watchdog(kHangMs, [&] { hang_up(in.w); });
     std::thread typist([&] {
-        for (size_t at = 0; at < input.size(); at += 512) write_all(in.w, input.substr(at, 512));
-        in.close_write();
+        const auto start = Clock::now();
+        for (size_t at = 0; at < input.size(); at += 512) {
+            const std::string piece = input.substr(at, 512);
+            const long long left = kHangMs - ms_since(start);
+            if (left <= 0 || write_within(in.w, piece, static_cast<int>(left)) < piece.size()) break;
+        }
+        hang_up(in.w);
     });
 
     std::mt19937 choose(7);
@@ -109,6 +117,7 @@ TEST(TerminalFuzz, AMillionRandomBytesBreakNothingAndNoWordKeepsAControlByte) {
     }
     typist.join();
 
+    EXPECT_FALSE(watchdog.fired()) << "still reading after " << kHangMs << " ms";
     EXPECT_EQ(bad_words, 0);
     EXPECT_EQ(longest_ascii, 4095u) << "long lines are cut at 4095 bytes as typed";
     EXPECT_LE(longest, 4095u * 3 / 2) << "a typed letter keeps a mark byte more than it was typed with";

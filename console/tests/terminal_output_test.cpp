@@ -80,7 +80,13 @@ TEST(TerminalOutput, ARepaintDrawsTheKeptScreenAgainWithTheLineBeingTyped) {
         pty.type("\r");
     });
     std::string line;
-    const bool read = t.read_line(line);
+    bool read = false;
+    {
+        // A line that never ends is ended by the terminal hanging up.
+        Watchdog watchdog(kHangMs, [&] { hang_up(pty.master); });
+        read = t.read_line(line);
+        EXPECT_FALSE(watchdog.fired()) << "the line was still read after " << kHangMs << " ms";
+    }
     terminal_side.join();
     sigaction(SIGUSR1, &before, nullptr);
     EXPECT_EQ(echoed, "ab");

@@ -14,11 +14,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +72,53 @@ inline size_t write_within(int fd, std::string_view bytes, int timeout_ms = kHan
     ::fcntl(fd, F_SETFL, flags);
     return written;
 }
+
+// Ends the test's side of a pipe or a pseudo-terminal: the reader on the
+// other side finds its input ended (or the terminal hung up). The
+// descriptor is /dev/null from then on, so that its number is never
+// reused while another thread still holds it.
+inline void hang_up(int fd) {
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    ::dup2(null, fd);
+    ::close(null);
+}
+
+// Unless stopped within timeout_ms, calls `rescue` on a thread of its own:
+// it ends what the test waits for (hang_up() its input, say), so that a
+// read that would never return does, and fired() says the test must fail.
+// Stopped when it goes out of scope.
+class Watchdog {
+public:
+    Watchdog(int timeout_ms, std::function<void()> rescue)
+        : thread_([this, timeout_ms, rescue = std::move(rescue)] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return stopped_; })) return;
+              fired_ = true;
+              lock.unlock();
+              rescue();
+          }) {}
+    ~Watchdog() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+    bool fired() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return fired_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopped_ = false;
+    bool fired_ = false;
+    std::thread thread_;  // last: it starts once the rest is ready
+};
 
 // Everything that arrives on fd until it stays quiet for quiet_ms.
 inline std::string read_until_quiet(int fd, int quiet_ms = 100) {
