@@ -139,10 +139,14 @@ void Terminal::read_window_size() {
 }
 
 void Terminal::woken() {
+    const Size before = window_;
     read_window_size();
-    // The notice, too, is drawn again as it stands; a new size is its own to
-    // show.
-    if (window_watched_) window_changed_ = true;
+    if (window_watched_) {
+        window_changed_ = true;
+        // A new size is the notice's to show (or the game's first screen):
+        // the notice as it stands would show the old size for a frame.
+        if (window_.columns != before.columns || window_.rows != before.rows) return;
+    }
     repaint();
 }
 

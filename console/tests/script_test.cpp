@@ -523,9 +523,11 @@ TEST(script_run, CrashIsReportedWithEverythingBeforeIt) {
 #endif
 }
 
+// The timeout leaves the child seconds to get as far as the loop: on a busy
+// machine under ThreadSanitizer, 300 ms did not always see it write.
 TEST(script_run, LoopWithoutConsoleCallsIsKilledAtTheTimeout) {
     cs::Options options;
-    options.real_timeout_ms = 300;
+    options.real_timeout_ms = 2000;
     const auto r = cs::run(
         []() -> int {
             std::cout << "spinning";

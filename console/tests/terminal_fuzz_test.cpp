@@ -100,16 +100,18 @@ TEST(TerminalFuzz, AMillionRandomBytesBreakNothingAndNoWordKeepsAControlByte) {
     const std::string input = Noise(20261214).stream(1'000'000);
     // Typed in slices smaller than the room the program keeps, each once it
     // has taken what came before: nothing passes the bound of what it holds,
-    // so every byte is read, as keys or in a word.
+    // so every byte is read, as keys or in a word. A program that stops
+    // taking keys holds the typist no longer than kHangMs; the input then
+    // ends, which ends any read.
     constexpr size_t kSlice = 24;
     const pid_t reader = thread_id();
     bool in_step = true;
     std::thread typist([&] {
         for (size_t at = 0; at < input.size() && in_step; at += kSlice) {
-            write_all(in.w, input.substr(at, kSlice));
-            in_step = taken(in.r, reader);
+            const std::string piece = input.substr(at, kSlice);
+            in_step = write_within(in.w, piece, kHangMs) == piece.size() && taken(in.r, reader, kHangMs);
         }
-        in.close_write();
+        hang_up(in.w);
     });
 
     std::mt19937 choose(7);
@@ -133,7 +135,7 @@ TEST(TerminalFuzz, AMillionRandomBytesBreakNothingAndNoWordKeepsAControlByte) {
     }
     typist.join();
 
-    EXPECT_TRUE(in_step) << "the program stopped taking keys for 5 s";
+    EXPECT_TRUE(in_step) << "the program stopped taking keys for " << kHangMs << " ms";
     EXPECT_EQ(bad_words, 0);
     EXPECT_EQ(longest_ascii, 4095u) << "long lines are cut at 4095 bytes as typed";
     EXPECT_LE(longest, 4095u * 3 / 2) << "a typed letter keeps a mark byte more than it was typed with";

@@ -28,6 +28,8 @@ std::vector<int> keys_until_timeout(Terminal& t, int wait_ms = 100) {
     return keys;
 }
 
+// A test that still runs after kHangMs finds its input ended: a read that
+// waits for keys that never come returns, and the test fails.
 class TerminalOnPipe : public ::testing::Test {
 protected:
     TerminalOnPipe() : t(in.r, out.w) {
@@ -35,8 +37,10 @@ protected:
         t.set_end_handler(count_end);
         t.enter();
     }
+    void TearDown() override { EXPECT_FALSE(watchdog.fired()) << "still running after " << kHangMs << " ms"; }
     Pipe in, out;
     Terminal t;
+    Watchdog watchdog{kHangMs, [this] { hang_up(in.w); }};
 };
 
 // Each key's bytes written at once reach the program as its codes: the
@@ -133,16 +137,16 @@ TEST_F(TerminalOnPipe, AToneTakesItsTimeAndKeysTypedDuringItWait) {
 // that the writer never waits for long (on a terminal, a Ctrl+C behind it
 // gets in). Keys typed afterwards come as usual.
 void expect_flood_dropped(Terminal& t, int fd, size_t flood_bytes) {
-    std::atomic<bool> written{false};
-    std::thread typist([&] {
-        write_all(fd, std::string(flood_bytes, 'w'));
-        written = true;
-    });
+    // The writer gives up well within the test's own bound.
+    const int give_up_ms = kHangMs / 2;
+    std::atomic<size_t> written{0};
+    std::thread typist([&] { written = write_within(fd, std::string(flood_bytes, 'w'), give_up_ms); });
     const auto start = Clock::now();
     t.sleep(3000);
     const long long slept = ms_since(start);
-    EXPECT_TRUE(written) << "the writer still waits after the pause";
+    EXPECT_EQ(written.load(), flood_bytes) << "the writer still waits after the pause";
     typist.join();
+    ASSERT_EQ(written.load(), flood_bytes) << "the writer gave up after " << give_up_ms << " ms: the flood was not read";
     EXPECT_GE(slept, 3000);
     EXPECT_EQ(t.input_held(), console::InputCore::kMaxHeld);
     const std::vector<int> kept = keys_until_timeout(t);
@@ -164,7 +168,7 @@ TEST_F(TerminalOnPipe, APasteIntoWordReadsIsKeptWhole) {
     std::thread screen([&] {
         while (reading) read_until_quiet(out.r, 10);
     });
-    std::thread typist([&] { write_all(in.w, paste); });
+    std::thread typist([&] { write_within(in.w, paste); });
     std::vector<std::string> lines;
     std::string line;
     while (lines.size() < 60 && t.read_line(line)) lines.push_back(line);
@@ -247,8 +251,10 @@ protected:
         t.set_end_handler(count_end);
         t.enter();
     }
+    void TearDown() override { EXPECT_FALSE(watchdog.fired()) << "still running after " << kHangMs << " ms"; }
     Pty pty;
     Terminal t;
+    Watchdog watchdog{kHangMs, [this] { hang_up(pty.master); }};
 };
 
 TEST_F(TerminalOnPty, AFloodDuringAPauseIsReadAndWhatPassesTheBoundIsDropped) {

@@ -5,9 +5,11 @@
 #include <signal.h>
 
 #include <iostream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
+#include "size_notice.h"
 #include "terminal.h"
 #include "terminal_test_util.h"
 
@@ -80,7 +82,13 @@ TEST(TerminalOutput, ARepaintDrawsTheKeptScreenAgainWithTheLineBeingTyped) {
         pty.type("\r");
     });
     std::string line;
-    const bool read = t.read_line(line);
+    bool read = false;
+    {
+        // A line that never ends is ended by the terminal hanging up.
+        Watchdog watchdog(kHangMs, [&] { hang_up(pty.master); });
+        read = t.read_line(line);
+        EXPECT_FALSE(watchdog.fired()) << "the line was still read after " << kHangMs << " ms";
+    }
     terminal_side.join();
     sigaction(SIGUSR1, &before, nullptr);
     EXPECT_EQ(echoed, "ab");
@@ -93,6 +101,70 @@ TEST(TerminalOutput, ARepaintDrawsTheKeptScreenAgainWithTheLineBeingTyped) {
 // What the program writes, as a terminal receives it: each frame inside a
 // synchronized update.
 std::string framed(const std::string& bytes) { return "\x1b[?2026h" + bytes + "\x1b[?2026l"; }
+
+// At the notice of a small window a new size is drawn once: the notice for
+// it, or, once the window is large enough, the cleared window the game
+// starts on; never the notice for the old size again first. A wake-up at
+// the same size (a continue after `fg`) draws the notice again. The other
+// side of the terminal changes its size, then tells the program's thread,
+// as the kernel does, by the signal whose handler asks for a repaint.
+TEST(TerminalOutput, AResizeAtTheSizeNoticeDrawsOnlyTheNoticeForTheNewSize) {
+    const std::string clear = "\x1b[0;37;40m\x1b[H\x1b[2J";
+    const auto notice = [&](const char* size) {
+        return framed(clear + "Okno terminala jest za male: potrzeba 108x42, jest " + size +
+                      ".\r\nPowieksz okno albo nacisnij klawisz, aby grac mimo to.");
+    };
+    struct Step {
+        const char* what;
+        unsigned short columns, rows;
+        std::string drawn;
+    };
+    const Step steps[] = {
+        {"a window still too small", 100, 30, notice("100x30")},
+        {"the same size, as after fg", 100, 30, notice("100x30")},
+        {"a window large enough", 120, 50, framed(clear)},
+    };
+    Pty pty;
+    const auto set_size = [&](unsigned short columns, unsigned short rows) {
+        winsize size{};
+        size.ws_col = columns;
+        size.ws_row = rows;
+        ::ioctl(pty.master, TIOCSWINSZ, &size);
+    };
+    set_size(80, 24);
+    Terminal t(pty.slave, pty.slave);
+    t.enter();
+    terminal_to_repaint = &t;
+    struct sigaction on_signal {}, before {};
+    on_signal.sa_handler = repaint_on_signal;
+    sigemptyset(&on_signal.sa_mask);
+    ASSERT_EQ(sigaction(SIGWINCH, &on_signal, &before), 0);
+    const pthread_t program = pthread_self();
+
+    std::string first;
+    std::vector<std::string> written;
+    std::thread terminal_side([&] {
+        first = read_until_ending(pty.master, notice("80x24"));
+        for (const Step& step : steps) {
+            set_size(step.columns, step.rows);
+            pthread_kill(program, SIGWINCH);
+            written.push_back(read_until_ending(pty.master, step.drawn));
+        }
+    });
+    bool grown = false;
+    {
+        Watchdog watchdog(kHangMs, [&] { hang_up(pty.master); });
+        grown = console::terminal::wait_for_size(t, {108, 42});
+        t.flush();  // the cleared window the game starts on
+        EXPECT_FALSE(watchdog.fired()) << "still waiting after " << kHangMs << " ms";
+    }
+    terminal_side.join();
+    sigaction(SIGWINCH, &before, nullptr);
+    EXPECT_TRUE(grown);
+    EXPECT_EQ(first, notice("80x24"));
+    ASSERT_EQ(written.size(), std::size(steps));
+    for (size_t i = 0; i < written.size(); ++i) EXPECT_EQ(written[i], steps[i].drawn) << steps[i].what;
+}
 
 // Output that goes elsewhere than a terminal: with the keys from a terminal
 // it goes on to that terminal's screen (`| cat`, `| tee log`) and gets what

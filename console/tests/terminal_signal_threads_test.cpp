@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -21,24 +22,6 @@ namespace {
 using console::terminal::Terminal;
 using namespace terminal_test;
 
-constexpr int kHangMs = 10000;
-
-// The child's status once it has ended, or -1 when it has not within
-// timeout_ms (it is then killed).
-int wait_child(pid_t pid, int timeout_ms) {
-    const auto start = Clock::now();
-    for (;;) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
-        if (ms_since(start) >= timeout_ms) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
 // A byte from the other side of `p`, or false once timeout_ms have passed.
 bool receive(const Pipe& p, int timeout_ms) {
     char c = 0;
@@ -46,17 +29,23 @@ bool receive(const Pipe& p, int timeout_ms) {
 }
 
 // The program as the console sets it up: handlers on a terminal of its own,
-// and a thread besides the main one that blocks no signal.
+// and a thread besides the main one that blocks no signal, waiting. Returns
+// once that thread waits: a sanitizer sets up a thread's signals at its
+// first wait, and a signal that comes before is lost.
 void start_program(Terminal& t, int sig) {
     ::signal(sig, SIG_DFL);
     console::terminal::handle_signals(t);
     if (!t.enter()) _exit(1);
-    std::thread([] {
+    std::atomic<bool> waiting{false};
+    std::thread([&waiting] {
         sigset_t none;
         sigemptyset(&none);
         pthread_sigmask(SIG_SETMASK, &none, nullptr);
-        for (;;) ::pause();
+        ::poll(nullptr, 0, 0);
+        waiting = true;
+        for (;;) ::poll(nullptr, 0, 10);
     }).detach();
+    while (!waiting) std::this_thread::yield();
 }
 
 // While the main thread holds every signal (as it does while it takes or
@@ -90,10 +79,10 @@ TEST(TerminalSignalThreads, ASignalTheOtherThreadGetsWaitsForTheMainThread) {
         EXPECT_EQ(early, 0) << "ended while the main thread held the signal";
         if (early == pid) continue;
         (void)!::write(go.w, "g", 1);
-        status = wait_child(pid, kHangMs);
-        ASSERT_NE(status, -1) << "the child never ended";
-        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-        EXPECT_EQ(WTERMSIG(status), sig);
+        const std::optional<int> ended = wait_child(pid);
+        ASSERT_TRUE(ended) << "the child never ended";
+        ASSERT_TRUE(WIFSIGNALED(*ended)) << "status " << *ended;
+        EXPECT_EQ(WTERMSIG(*ended), sig);
     }
 }
 
@@ -117,10 +106,10 @@ TEST(TerminalSignalThreads, AFailedWriteOfTheOtherThreadEndsNothing) {
         }).join();
         _exit(error == EPIPE ? 0 : 5);
     }
-    const int status = wait_child(pid, kHangMs);
-    ASSERT_NE(status, -1) << "the child never ended";
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with EPIPE";
+    const std::optional<int> status = wait_child(pid);
+    ASSERT_TRUE(status) << "the child never ended";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << "the write did not fail with EPIPE";
 }
 
 // The other thread aborts (a fault of its own): the program ends by that
@@ -139,10 +128,10 @@ TEST(TerminalSignalThreads, AnAbortOnTheOtherThreadGivesTheTerminalBackAndLeaves
         std::thread([] { std::abort(); }).join();
         _exit(6);
     }
-    const int status = wait_child(pid, kHangMs);
-    ASSERT_NE(status, -1) << "the child never ended";
-    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    const std::optional<int> status = wait_child(pid);
+    ASSERT_TRUE(status) << "the child never ended";
+    ASSERT_TRUE(WIFSIGNALED(*status)) << "status " << *status;
+    EXPECT_EQ(WTERMSIG(*status), SIGABRT);
     EXPECT_TRUE(same_modes(pty.modes(), found)) << "the terminal's modes were not given back";
     const std::string shown = read_until_quiet(pty.master);
     EXPECT_EQ(shown.find("HELD"), std::string::npos) << "shown: " << shown.size() << " bytes";

@@ -51,18 +51,21 @@ TEST(TerminalSignals, ASignalThatEndsTheProgramWaitsForTheHandlerRunning) {
             const std::string chunk(4096, 'f');
             while (::write(fill, chunk.data(), chunk.size()) > 0) {}
             t.write(std::string(2000, 'x'));
-            (void)!::write(ready.w, "r", 1);
-            for (;;) ::pause();
+            wait_to_be_ended(ready.w);
         }
-        char r = 0;
         ready.close_write();
-        ASSERT_EQ(::read(ready.r, &r, 1), 1);
+        ASSERT_TRUE(readable(ready.r, kHangMs)) << "the child did not get ready";
+        char r = 0;
+        ASSERT_EQ(::read(ready.r, &r, 1), 1) << "the child ended before it got ready";
         ::kill(pid, c.first);
         ::kill(pid, c.second);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-        EXPECT_EQ(WTERMSIG(status), c.first);
+        // Longer than the child's own wait, so that a child no signal ended says so.
+        const std::optional<int> status = wait_child(pid, 2 * kHangMs);
+        ASSERT_TRUE(status) << "the child was still running " << 2 * kHangMs << " ms after the signals";
+        ASSERT_FALSE(WIFEXITED(*status) && WEXITSTATUS(*status) == kNotEnded)
+            << "no signal ended the child within " << kHangMs << " ms";
+        ASSERT_TRUE(WIFSIGNALED(*status)) << "status " << *status;
+        EXPECT_EQ(WTERMSIG(*status), c.first);
     }
 }
 

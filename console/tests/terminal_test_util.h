@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -10,12 +11,18 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -29,6 +36,11 @@ inline long long ms_since(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
+// A test waits this long, at most, for what must come: a child's end, a
+// writer's last byte, a read that the test's own input answers. It only
+// catches a hang, so it leaves a busy machine seconds of slack.
+constexpr int kHangMs = 20'000;
+
 inline void write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -36,6 +48,77 @@ inline void write_all(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<size_t>(n));
     }
 }
+
+// As write_all, for more than a pipe or a terminal holds: gives up once
+// timeout_ms have passed, so that a reader that stopped reading holds the
+// writer no longer. How many bytes were written.
+inline size_t write_within(int fd, std::string_view bytes, int timeout_ms = kHangMs) {
+    const auto start = Clock::now();
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n > 0) {
+            written += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+        const long long left = timeout_ms - ms_since(start);
+        if (left <= 0) break;
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, static_cast<int>(std::min(left, 10LL)));
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    return written;
+}
+
+// Ends the test's side of a pipe or a pseudo-terminal: the reader on the
+// other side finds its input ended (or the terminal hung up). The
+// descriptor is /dev/null from then on, so that its number is never
+// reused while another thread still holds it.
+inline void hang_up(int fd) {
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    ::dup2(null, fd);
+    ::close(null);
+}
+
+// Unless stopped within timeout_ms, calls `rescue` on a thread of its own:
+// it ends what the test waits for (hang_up() its input, say), so that a
+// read that would never return does, and fired() says the test must fail.
+// Stopped when it goes out of scope.
+class Watchdog {
+public:
+    Watchdog(int timeout_ms, std::function<void()> rescue)
+        : thread_([this, timeout_ms, rescue = std::move(rescue)] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return stopped_; })) return;
+              fired_ = true;
+              lock.unlock();
+              rescue();
+          }) {}
+    ~Watchdog() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+    bool fired() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return fired_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopped_ = false;
+    bool fired_ = false;
+    std::thread thread_;  // last: it starts once the rest is ready
+};
 
 // Everything that arrives on fd until it stays quiet for quiet_ms.
 inline std::string read_until_quiet(int fd, int quiet_ms = 100) {
@@ -194,6 +277,39 @@ private:
     int fds_[2] = {-1, -1};
 };
 
+// Waits for a child to end, at most timeout_ms: its wait status, or nothing
+// when it was still running then (it is killed and reaped, so that nothing
+// is left behind).
+inline std::optional<int> wait_child(pid_t pid, int timeout_ms = kHangMs) {
+    const auto start = Clock::now();
+    int status = 0;
+    for (;;) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) return status;
+        if (r < 0 && errno != EINTR) return std::nullopt;
+        if (ms_since(start) >= timeout_ms) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    return std::nullopt;
+}
+
+// In a child that waits for a signal to end it: says it is ready with a
+// byte on `ready` (unless -1), then waits in short waits, each a call after
+// which a sanitizer hands over a signal it held back, until timeout_ms have
+// passed; then the child exits with kNotEnded. ThreadSanitizer sets up a
+// thread's signal handling at the thread's first blocking call, and loses a
+// signal that comes while it does: that call comes before the byte.
+constexpr int kNotEnded = 99;
+[[noreturn]] inline void wait_to_be_ended(int ready = -1, int timeout_ms = kHangMs) {
+    ::poll(nullptr, 0, 0);
+    if (ready >= 0) (void)!::write(ready, "r", 1);
+    const auto start = Clock::now();
+    while (ms_since(start) < timeout_ms) ::poll(nullptr, 0, 10);
+    _exit(kNotEnded);
+}
+
 struct ChildResult {
     bool exited = false;
     int status = -1;
@@ -201,9 +317,10 @@ struct ChildResult {
 };
 
 // Runs body in a child whose standard input gives `input` and then ends, and
-// whose standard output is captured. A body that returns exits with 42.
+// whose standard output is captured. A body that returns exits with 42; a
+// child still running after timeout_ms is killed (`exited` is false).
 template <typename Body>
-ChildResult run_child(const std::string& input, Body body) {
+ChildResult run_child(const std::string& input, Body body, int timeout_ms = kHangMs) {
     Pipe in, out;
     // What the test program has buffered must not reach the child's output.
     std::fflush(nullptr);
@@ -219,18 +336,21 @@ ChildResult run_child(const std::string& input, Body body) {
         body();
         std::exit(42);
     }
+    const auto start = Clock::now();
     in.close_read();
     out.close_write();
-    write_all(in.w, input);
+    write_within(in.w, input, timeout_ms);
     in.close_write();
     ChildResult result;
     char buf[4096];
-    ssize_t n;
-    while ((n = ::read(out.r, buf, sizeof buf)) > 0) result.out.append(buf, static_cast<size_t>(n));
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.exited = WIFEXITED(status);
-    result.status = result.exited ? WEXITSTATUS(status) : -1;
+    for (long long left; (left = timeout_ms - ms_since(start)) > 0 && readable(out.r, static_cast<int>(left));) {
+        const ssize_t n = ::read(out.r, buf, sizeof buf);
+        if (n <= 0) break;
+        result.out.append(buf, static_cast<size_t>(n));
+    }
+    const std::optional<int> status = wait_child(pid, static_cast<int>(std::max(0LL, timeout_ms - ms_since(start))));
+    result.exited = status && WIFEXITED(*status);
+    result.status = result.exited ? WEXITSTATUS(*status) : -1;
     return result;
 }
 

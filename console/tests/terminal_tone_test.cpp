@@ -29,6 +29,7 @@ using console::terminal::SoundDevice;
 using console::terminal::synthesize_tone;
 using console::terminal::TonePlayer;
 using terminal_test::Clock;
+using terminal_test::kHangMs;
 using terminal_test::ms_since;
 
 // Sign changes, ignoring samples that are exactly zero.
@@ -110,8 +111,8 @@ void expect_tone_takes_its_length(TonePlayer& player, Tone tone) {
 struct DeviceLog {
     enum class Kind {
         Plays,        // takes samples as a device plays them, one after the other
-        WriteBlocks,  // the first write never returns until released
-        OpenBlocks,   // the open never returns until released
+        WriteBlocks,  // the first write is held until released (see hold())
+        OpenBlocks,   // the open is held until released
     };
     explicit DeviceLog(Kind k) : kind(k) {}
 
@@ -187,10 +188,12 @@ private:
         log_->threads.push_back(std::this_thread::get_id());
         log_->changed.notify_all();
     }
+    // Until released, or at most kHangMs, far past the time the player
+    // gives a device: a player that waits for it makes a test fail, not hang.
     void hold(std::unique_lock<std::mutex>& lock) {
         log_->stuck = true;
         log_->changed.notify_all();
-        log_->changed.wait(lock, [this] { return log_->released; });
+        log_->changed.wait_for(lock, std::chrono::milliseconds(kHangMs), [this] { return log_->released; });
         log_->stuck = false;
     }
 

@@ -112,10 +112,7 @@ TEST(TtyModes, TheForegroundIsTheTerminalsOrNoJobsAtAll) {
         if (::setsid() < 0 || ::ioctl(pty.slave, TIOCSCTTY, 0) != 0) _exit(10);
         if (!TtyModes(pty.slave).in_foreground()) _exit(11);
         const pid_t other = ::fork();
-        if (other == 0) {
-            ::pause();
-            _exit(0);
-        }
+        if (other == 0) wait_to_be_ended();
         ::setpgid(other, other);
         std::signal(SIGTTOU, SIG_IGN);
         if (::tcsetpgrp(pty.slave, other) != 0) _exit(12);
@@ -123,11 +120,11 @@ TEST(TtyModes, TheForegroundIsTheTerminalsOrNoJobsAtAll) {
         ::kill(other, SIGKILL);
         _exit(foreground ? 13 : 0);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no session, 11: not in the foreground, 12: no other group, "
-                                         "13: in the foreground behind another group";
+    const std::optional<int> status = wait_child(pid);
+    ASSERT_TRUE(status) << "the child was still running after " << kHangMs << " ms";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << "10: no session, 11: not in the foreground, 12: no other group, "
+                                          "13: in the foreground behind another group";
 }
 
 // Signal handlers write through a descriptor of their own that does not

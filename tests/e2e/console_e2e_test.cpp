@@ -840,13 +840,18 @@ TEST(ConsoleE2E, ALineKeepsAtMost4095Bytes) {
 }
 
 // Output reaches the harness in pieces of whatever size the terminal hands
-// over, so a glyph's bytes may come in two reads; it is still one cell.
+// over, so a glyph's bytes may come in two reads; it is still one cell. The
+// probe writes the glyph's last byte only at a key that the test sends once
+// it has read the first two, so the reads are apart however late either
+// runs, and the screen then stands until the next key.
 TEST(ConsoleE2E, AGlyphSplitBetweenTwoReadsIsOneCell) {
     auto s = start_probe();
-    s->send("g");  // the probe writes the glyph's bytes in two writes, 100 ms apart
-    ASSERT_TRUE(s->wait_for([&] { return s->raw_output().find("Q\xE2\x96") != std::string::npos; }));
-    ASSERT_TRUE(s->wait_for_text("Z")) << s->screen();
-    EXPECT_TRUE(s->find("Q\u2588Z")) << s->screen();
+    s->send("g");
+    ASSERT_TRUE(s->wait_for([&] { return s->raw_output().find("Q\xE2\x96") != std::string::npos; }))
+        << e2e::visible(s->raw_output().substr(s->raw_output().size() - std::min<size_t>(s->raw_output().size(), 60)));
+    s->send("n");
+    ASSERT_TRUE(s->wait_for_text("Q\u2588Z")) << s->screen();
+    EXPECT_FALSE(s->find("\xEF\xBF\xBD")) << "no replacement character\n" << s->screen();
 }
 
 TEST(ConsoleE2E, WordsTypedAheadStartTheLineAndCanBeErased) {

@@ -7,9 +7,9 @@
 //              control bytes
 //   W          reads a word and ends (main returns 0), leaving the word as
 //              typed on the screen
-//   g          writes a block glyph's bytes past the console in two writes
-//              (Q, the first two bytes, 100 ms, the last byte and Z), then
-//              waits 500 ms
+//   g          writes a block glyph's bytes past the console in two writes:
+//              Q and the first two bytes, then, at the next key, the last
+//              byte and Z; the screen then stands until one more key
 //   s          writes "sleeping", sleeps 3 s, then notes "awake"
 //   h          writes "holding" and shows it, then writes " held", which the
 //              console keeps for its next wait, and works 3 s outside the
@@ -189,9 +189,9 @@ int probe(bool poll) {
             case 'g':
                 console::sleep_ms(1);  // what the console holds goes first
                 (void)!::write(STDOUT_FILENO, "\nQ\xE2\x96", 4);
-                ::usleep(100000);
+                console::getch();  // sent once the first bytes have been read
                 (void)!::write(STDOUT_FILENO, "\x88Z", 2);
-                console::sleep_ms(500);
+                console::getch();
                 break;
             case 'h': {
                 std::cout << "\nholding";

@@ -344,6 +344,7 @@ PtySession::PtySession(std::vector<std::string> argv, SessionOptions options) : 
     if (options_.stdin_pipe) {
         ::close(input_pipe[0]);
         input_ = input_pipe[1];
+        ::fcntl(input_, F_SETFL, ::fcntl(input_, F_GETFL) | O_NONBLOCK);  // send() waits with a bound
     }
     if (options_.stdout_pipe) {
         ::close(output_pipe[1]);
@@ -411,14 +412,21 @@ void PtySession::on_terminal_output(const char* s, size_t len, void* self) {
 }
 
 void PtySession::send(std::string_view bytes) {
-    const int fd = options_.stdin_pipe ? input_ : master_;
-    while (!bytes.empty() && fd >= 0) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<size_t>(n));
-        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-            pump(5);  // the program may be waiting for its output to be read
-        } else {
+    // A program that stopped reading holds the test no longer than this.
+    constexpr int kStallMs = 10'000;
+    constexpr int kTryMs = 100;
+    auto taken = Clock::now();  // when the program last took any
+    while (!bytes.empty()) {
+        const auto start = Clock::now();
+        const size_t written = send_for(bytes, kTryMs);
+        bytes.remove_prefix(written);
+        if (written > 0) {
+            taken = Clock::now();
+        } else if (ms_since(start) < kTryMs) {
+            return;  // the input is closed, or the program gone
+        } else if (ms_since(taken) >= kStallMs) {
+            std::fprintf(stderr, "PtySession::send: the program took nothing for %d ms; %zu bytes not sent\n",
+                         kStallMs, bytes.size());
             return;
         }
     }

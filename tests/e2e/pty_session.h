@@ -167,7 +167,8 @@ public:
     int rows() const { return options_.rows; }
     int cols() const { return options_.cols; }
 
-    // Input: as typed on the terminal (or into the pipe).
+    // Input: as typed on the terminal (or into the pipe). Gives up, saying so
+    // on standard error, once the program has taken nothing for 10 s.
     void send(std::string_view bytes);
     // As send(), but gives up once timeout_ms have passed (a terminal whose
     // buffer stays full takes nothing more); how many bytes were written.
