@@ -49,6 +49,21 @@ bool maps_library(pid_t pid, const std::string& path) {
     return maps.str().find(path) != std::string::npos;
 }
 
+// From the title to a name typed at krosmadel's prompt; its Enter is the
+// caller's to send.
+void type_a_name(PtySession& s) {
+    ASSERT_TRUE(s.wait_for_text("START OPCJE AUTORZY WYJSCIE")) << s.screen();
+    s.wait_stable();
+    s.send("\r\r");
+    ASSERT_TRUE(s.wait_for_text("Podaj nazwe postaci")) << s.screen();
+    s.send("Ala");
+    ASSERT_TRUE(s.wait_for_text("postaci: Ala")) << s.screen();
+}
+
+// From the name's Enter to the start jingle: the name's line 2000 ms, the
+// entrance's animation 3400 ms and a pause of 200 ms.
+constexpr int kToJingleMs = 5600;
+
 struct StuckDevice {
     const char* name;
     const char* mode;  // STUB_ALSA
@@ -62,12 +77,8 @@ TEST_P(StuckSoundDevice, TheGameGoesOnSilentlyWithEveryWaitKept) {
     e2e::SessionOptions options;
     options.env = {"LD_LIBRARY_PATH=" STUB_ALSA_DIR, std::string("STUB_ALSA=") + GetParam().mode};
     PtySession s({KROSMADEL_BIN}, options);
-    ASSERT_TRUE(s.wait_for_text("START OPCJE AUTORZY WYJSCIE")) << s.screen();
-    s.wait_stable();
-    s.send("\r\r");
-    ASSERT_TRUE(s.wait_for_text("Podaj nazwe postaci")) << s.screen();
-    s.send("Ala");
-    ASSERT_TRUE(s.wait_for_text("postaci: Ala")) << s.screen();
+    type_a_name(s);
+    if (HasFatalFailure()) return;
 
     const auto enter = Clock::now();
     s.send(keys::kEnter);
@@ -124,27 +135,6 @@ std::vector<long> logged(const std::string& path, const std::string& what) {
     return samples;
 }
 
-bool wait_until(const std::function<bool()>& done, int timeout_ms) {
-    const auto start = Clock::now();
-    while (!done()) {
-        if (ms_since(start) >= timeout_ms) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-// From the title to the name's Enter: the start jingle begins 5600 ms later
-// (the name's line, the entrance's animation and a pause).
-void enter_the_maze(PtySession& s) {
-    ASSERT_TRUE(s.wait_for_text("START OPCJE AUTORZY WYJSCIE")) << s.screen();
-    s.wait_stable();
-    s.send("\r\r");
-    ASSERT_TRUE(s.wait_for_text("Podaj nazwe postaci")) << s.screen();
-    s.send("Ala");
-    ASSERT_TRUE(s.wait_for_text("postaci: Ala")) << s.screen();
-    s.send(keys::kEnter);
-}
-constexpr int kToJingleMs = 5600;
 
 struct StopCase {
     const char* name;
@@ -165,10 +155,11 @@ TEST_P(StopDuringATune, EveryToneReachesTheDeviceAfterTheContinue) {
     options.env = {"LD_LIBRARY_PATH=" STUB_ALSA_DIR, "STUB_ALSA=plays", "STUB_ALSA_LOG=" + log.path()};
     options.job_control = GetParam().by_ctrl_z;
     PtySession s({KROSMADEL_BIN}, options);
-    enter_the_maze(s);
+    type_a_name(s);
     if (HasFatalFailure()) return;
+    s.send(keys::kEnter);
 
-    ASSERT_TRUE(wait_until([&] { return logged(log.path(), "begin").size() >= 2; }, kToJingleMs + kSlackMs))
+    ASSERT_TRUE(s.wait_for([&] { return logged(log.path(), "begin").size() >= 2; }, kToJingleMs + kSlackMs))
         << "the jingle's second tone was never written";
     if (GetParam().by_ctrl_z)
         s.send(keys::kCtrlZ);
@@ -184,7 +175,7 @@ TEST_P(StopDuringATune, EveryToneReachesTheDeviceAfterTheContinue) {
     // Eight tones: three of 200 ms, one of 1000 ms, three of 200 ms, one of
     // 1000 ms, at 44100 samples a second.
     const std::vector<long> jingle = {8820, 8820, 8820, 44100, 8820, 8820, 8820, 44100};
-    EXPECT_TRUE(wait_until([&] { return logged(log.path(), "played").size() >= jingle.size(); }, 3200 + kSlackMs))
+    EXPECT_TRUE(s.wait_for([&] { return logged(log.path(), "played").size() >= jingle.size(); }, 3200 + kSlackMs))
         << "tones were lost: " << logged(log.path(), "played").size() << " played";
     EXPECT_EQ(logged(log.path(), "played"), jingle);
     ASSERT_TRUE(s.wait_for_text("Apteczki:", kSlackMs)) << s.screen();
@@ -213,11 +204,12 @@ TEST(KrosmadelE2E, ACommandTheSoundLibraryStartsBlocksNoSignal) {
     e2e::SessionOptions options;
     options.env = {"LD_LIBRARY_PATH=" STUB_ALSA_DIR, "STUB_ALSA=spawns", "STUB_ALSA_COMMAND=exec sleep 60"};
     PtySession s({KROSMADEL_BIN}, options);
-    enter_the_maze(s);
+    type_a_name(s);
     if (HasFatalFailure()) return;
+    s.send(keys::kEnter);
 
     pid_t command = 0;
-    ASSERT_TRUE(wait_until(
+    ASSERT_TRUE(s.wait_for(
         [&] {
             for (pid_t child : e2e::child_processes(s.pid()))
                 if (proc_field(child, "status", "Name:\t") == "sleep") command = child;
@@ -227,7 +219,7 @@ TEST(KrosmadelE2E, ACommandTheSoundLibraryStartsBlocksNoSignal) {
         << "the device's command was never started";
     const std::string blocked = proc_field(command, "status", "SigBlk:\t");
     ::kill(command, SIGTERM);
-    const bool ended = wait_until([&] { return e2e::process_state(command) == 'Z' || e2e::process_state(command) == '?'; }, kSlackMs);
+    const bool ended = s.wait_for([&] { return e2e::process_state(command) == 'Z' || e2e::process_state(command) == '?'; }, kSlackMs);
     ::kill(command, SIGKILL);
     EXPECT_EQ(blocked, "0000000000000000");
     EXPECT_TRUE(ended) << "SIGTERM did not end the command";
