@@ -23,16 +23,16 @@ struct Key {
 // byte, SS3 and its byte, an old-style mouse report with its three bytes, Esc
 // before any other key (Alt), and the strings a terminal sends (OSC, DCS,
 // SOS, PM, APC) up to BEL or ST; what opens a string, cut by a pause before
-// anything follows it, is Alt with that key (Alt+]). Inside a sequence, control bytes act as a
-// terminal takes them: Esc begins a new sequence, Cancel (0x18) and
-// Substitute (0x1A) end it with nothing, other control bytes and DEL are
-// ignored. What the decoder holds stays the same size whatever it is fed
-// (nothing of a sequence or string is kept or counted but its two clamped
-// numbers); the keys it gives are its caller's to bound. The keys the
-// console knew give the console's codes (see console::key); every other
-// sequence gives no key at all. CR and LF are
-// Enter, a CR LF pair one Enter. A UTF-8 character is one key: its code page
-// 437 byte, or '?' when that page lacks it; a malformed one is '?'.
+// anything follows it, is Alt with that key (Alt+]). Inside a sequence,
+// control bytes act as a terminal takes them: Esc begins a new sequence,
+// Cancel (0x18) and Substitute (0x1A) end it with nothing, other control
+// bytes and DEL are ignored. What the decoder holds stays the same size
+// whatever it is fed (nothing of a sequence or string is kept or counted but
+// its two clamped numbers); the keys it gives are its caller's to bound. The
+// keys the console knew give the console's codes (see console::key); every
+// other sequence gives no key at all. CR and LF are Enter, a CR LF pair one
+// Enter. A UTF-8 character is one key: its code page 437 byte, or '?' when
+// that page lacks it; a malformed one is '?'.
 //
 // The decoder knows nothing of time: whoever feeds it says when the input
 // paused, which ends what was begun (a lone Esc is the Esc key).
