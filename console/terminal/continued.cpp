@@ -11,9 +11,7 @@ namespace {
 // Nanoseconds on CLOCK_MONOTONIC, the steady clock's own (read here with the
 // system call, which a signal handler may make).
 std::atomic<std::int64_t> continued_ns{0};
-std::atomic<unsigned long> continues{0};
-static_assert(std::atomic<std::int64_t>::is_always_lock_free && std::atomic<unsigned long>::is_always_lock_free,
-              "written by a signal handler");
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "written by a signal handler");
 
 }  // namespace
 
@@ -21,10 +19,7 @@ void note_continued() {
     timespec t{};
     ::clock_gettime(CLOCK_MONOTONIC, &t);
     continued_ns.store(static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec, std::memory_order_relaxed);
-    continues.fetch_add(1, std::memory_order_release);
 }
-
-unsigned long continues_noted() { return continues.load(std::memory_order_acquire); }
 
 std::chrono::steady_clock::time_point last_continued() {
     return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(continued_ns.load(std::memory_order_relaxed)));

@@ -13,7 +13,4 @@ void note_continued();
 // The last note on the steady clock; its epoch when there was none.
 std::chrono::steady_clock::time_point last_continued();
 
-// Async-signal-safe: how many notes there have been.
-unsigned long continues_noted();
-
 }  // namespace console::terminal

@@ -48,9 +48,6 @@ bool on_other_thread() { return main_thread != 0 && current_thread() != main_thr
 
 void pass_to_main_thread(int sig) {
     const int saved_errno = errno;
-    // Noted before it is passed on: a stop handler running on the main
-    // thread must not stop the program after this continue.
-    if (sig == SIGCONT) note_continued();
     ::syscall(SYS_tgkill, ::getpid(), main_thread, sig);
     errno = saved_errno;
 }
@@ -153,14 +150,13 @@ bool ending_signal_pending() { return pending(ending_signals); }
 // above a waiting `sh -c 'game'` saw that `sh` stop, and `fg` came before
 // the game's own stop. A stop made now would throw that continue away (the
 // kernel drops a pending SIGCONT when a stop signal comes), and leave the
-// program stopped in the foreground, with nothing to continue it. The
-// continue waits here, or, handed to another thread, was noted there as it
-// was passed on (`noted` is the count of notes when the handler began).
-bool continued_meanwhile(unsigned long noted) {
+// program stopped in the foreground, with nothing to continue it. (No
+// other thread takes SIGCONT: it waits here.)
+bool continued_meanwhile() {
     sigset_t cont;
     sigemptyset(&cont);
     sigaddset(&cont, SIGCONT);
-    return pending(cont) || continues_noted() != noted;
+    return pending(cont);
 }
 
 // Continued: in the foreground the terminal is taken again and the screen
@@ -182,9 +178,8 @@ void take_terminal_again() {
 void on_stop_signal(int sig) {
     if (on_other_thread()) return pass_to_main_thread(sig);
     const int saved_errno = errno;
-    const unsigned long noted = continues_noted();
     the_terminal->leave_for_signal(false);
-    if (!continued_meanwhile(noted)) {
+    if (!continued_meanwhile()) {
         set_action(sig, SIG_DFL);
         raise_then_unblock(sig);
         set_action(sig, on_stop_signal);

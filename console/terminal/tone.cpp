@@ -133,15 +133,20 @@ bool TonePlayer::Shared::start_thread(std::shared_ptr<Shared> shared) {
 }
 
 void TonePlayer::Shared::run(std::shared_ptr<Shared> shared) {
-    // No signal blocked, whatever the caller's mask: a command the sound
-    // library starts from this thread (ALSA's `file "|cmd"` output, through
-    // popen, which runs no fork handler) begins with this thread's mask, and
-    // must end by SIGTERM or SIGHUP as any command does. A signal for the
-    // program that the kernel hands to this thread is passed on to the main
-    // thread by its handler (signals.cpp).
-    sigset_t none;
-    sigemptyset(&none);
-    pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    // No signal blocked but SIGCONT, whatever the caller's mask: a command
+    // the sound library starts from this thread (ALSA's `file "|cmd"`
+    // output, through popen, which runs no fork handler) begins with this
+    // thread's mask, and must end by SIGTERM or SIGHUP as any command does.
+    // A signal for the program that the kernel hands to this thread is
+    // passed on to the main thread by its handler (signals.cpp). SIGCONT is
+    // the exception: it must reach the main thread before anything that
+    // runs once the program is continued (a stall judged, a stop made), and
+    // passed on it would come a moment late. Held, it still continues a
+    // stopped command, which sees no difference unless it handles SIGCONT.
+    sigset_t cont;
+    sigemptyset(&cont);
+    sigaddset(&cont, SIGCONT);
+    pthread_sigmask(SIG_SETMASK, &cont, nullptr);
     Shared& s = *shared;
     std::unique_lock<std::mutex> lock(s.mutex);
     // An open is due at once; one that takes seconds is stuck.

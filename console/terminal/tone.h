@@ -34,8 +34,9 @@ void sleep_for_ms(long long ms);
 // does not return, is given up: later tones are silent, and the device is
 // never called again (but to close it, should the stuck call ever return).
 // Time the program spends stopped never counts as the device's lateness: a
-// tune a stop cut goes on after it. The thread blocks no signal, so that a
-// command the sound library starts from it blocks none either; the signal
+// tune a stop cut goes on after it. The thread blocks no signal but SIGCONT
+// (which must reach the main thread first), so that a command the sound
+// library starts from it ends by any signal that ends a command; the signal
 // handlers pass the program's signals on to the main thread.
 class TonePlayer {
 public:

@@ -1,8 +1,8 @@
-// The signal handlers in a program with a thread besides the main one (the
-// tone player's, which blocks no signal): a signal for the program is the
-// main thread's, wherever the kernel delivers it, and a failed write of the
-// other thread's own ends nothing. Each case runs in a child process of its
-// own.
+// The signal handlers in a program with a thread besides the main one (as
+// the tone player's, which blocks no signal that ends a program): a signal
+// for the program is the main thread's, wherever the kernel delivers it, and
+// a failed write of the other thread's own ends nothing. Each case runs in a
+// child process of its own.
 #include <gtest/gtest.h>
 
 #include <signal.h>

@@ -313,13 +313,13 @@ struct MaskCase {
     bool block_all;  // the caller's mask when the first tone comes
 };
 
-// The player's thread blocks no signal, whatever the caller blocks, so that
-// a command the sound library starts from it (through popen, which takes
-// the calling thread's mask) blocks none either; the caller's own mask is
-// left as it was.
-TEST(TonePlayer, ThePlayersThreadBlocksNoSignalAndLeavesTheCallersMask) {
-    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE, SIGALRM,
-                           SIGUSR1, SIGUSR2, SIGCHLD, SIGTTOU, SIGIO, SIGRTMIN, SIGSEGV, SIGABRT};
+// The player's thread blocks no signal but SIGCONT, whatever the caller
+// blocks, so that a command the sound library starts from it (through
+// popen, which takes the calling thread's mask) ends by any signal that
+// ends a command; the caller's own mask is left as it was.
+TEST(TonePlayer, ThePlayersThreadBlocksOnlySigcontAndLeavesTheCallersMask) {
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGPIPE, SIGALRM, SIGUSR1,
+                           SIGUSR2, SIGCHLD, SIGTTOU, SIGIO, SIGRTMIN, SIGSEGV, SIGABRT};
     for (const MaskCase c : {MaskCase{"caller blocks nothing", false}, MaskCase{"caller blocks everything", true}}) {
         SCOPED_TRACE(c.what);
         auto log = std::make_shared<DeviceLog>(DeviceLog::Kind::Plays);
@@ -330,6 +330,7 @@ TEST(TonePlayer, ThePlayersThreadBlocksNoSignalAndLeavesTheCallersMask) {
         player.play(440, 50);
         pthread_sigmask(SIG_SETMASK, &old, &after);
         for (int sig : signals) EXPECT_EQ(sigismember(&after, sig), c.block_all ? 1 : 0) << "caller, " << strsignal(sig);
+        EXPECT_EQ(sigismember(&after, SIGCONT), c.block_all ? 1 : 0) << "caller, SIGCONT";
 
         ASSERT_TRUE(log->wait_for(kMustComeMs, [&] { return log->writes >= 1; }));
         const std::lock_guard<std::mutex> lock(log->mutex);
@@ -338,6 +339,7 @@ TEST(TonePlayer, ThePlayersThreadBlocksNoSignalAndLeavesTheCallersMask) {
             SCOPED_TRACE(i == 0 ? "open" : "write");
             EXPECT_NE(log->threads[i], std::this_thread::get_id()) << "on the player's thread";
             for (int sig : signals) EXPECT_EQ(sigismember(&log->masks[i], sig), 0) << strsignal(sig);
+            EXPECT_EQ(sigismember(&log->masks[i], SIGCONT), 1);
         }
     }
 }
