@@ -355,8 +355,9 @@ TEST(TonePlayer, ACallDueBeforeTheProgramWasContinuedIsJudgedFromTheContinue) {
     const auto written = Clock::now();
     // Due 100 ms after it began; the program "stopped" until 2.3 s after.
     std::this_thread::sleep_for(std::chrono::milliseconds(2300));
-    console::terminal::note_continued();
+    // Taken before the note, so that the note is no earlier than this.
     const auto continued = Clock::now();
+    console::terminal::note_continued();
     EXPECT_EQ(player->state(), TonePlayer::State::Open) << ms_since(written) << " ms after the write began";
     ASSERT_TRUE(wait_until([&] { return player->state() == TonePlayer::State::GivenUp; }, kMustComeMs))
         << "the stalled device was never given up";
