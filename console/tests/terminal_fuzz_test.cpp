@@ -4,8 +4,6 @@
 // sanitizer build runs it too.
 #include <gtest/gtest.h>
 
-#include <sys/ioctl.h>
-
 #include <algorithm>
 #include <map>
 #include <random>
@@ -80,19 +78,6 @@ bool keeps_a_control_byte(const std::string& word) {
     return false;
 }
 
-// Waits until the pipe whose read end is fd holds nothing and the thread
-// `reader` is asleep: it has taken every key it could. Looks often, so that
-// the typing goes at the program's pace. False after timeout_ms.
-bool taken(int fd, pid_t reader, int timeout_ms = 5000) {
-    const auto start = Clock::now();
-    while (ms_since(start) < timeout_ms) {
-        int waiting = 0;
-        if (::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0 && thread_asleep(reader)) return true;
-        std::this_thread::yield();
-    }
-    return false;
-}
-
 TEST(TerminalFuzz, AMillionRandomBytesBreakNothingAndNoWordKeepsAControlByte) {
     Pipe in, out;
     Terminal t(in.r, out.w);
@@ -109,7 +94,7 @@ TEST(TerminalFuzz, AMillionRandomBytesBreakNothingAndNoWordKeepsAControlByte) {
     std::thread typist([&] {
         for (size_t at = 0; at < input.size() && in_step; at += kSlice) {
             const std::string piece = input.substr(at, kSlice);
-            in_step = write_within(in.w, piece, kHangMs) == piece.size() && taken(in.r, reader, kHangMs);
+            in_step = write_within(in.w, piece, kHangMs) == piece.size() && wait_read(in.r, reader, kHangMs);
         }
         hang_up(in.w);
     });

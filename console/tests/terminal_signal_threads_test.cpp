@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -48,6 +49,20 @@ void start_program(Terminal& t, int sig) {
     while (!waiting) std::this_thread::yield();
 }
 
+// Forks the program on `pty`'s terminal, its handlers for `sig` in place,
+// and runs `body` in it; a body that returns exits with 7.
+pid_t fork_program(Pty& pty, int sig, const std::function<void(Terminal&)>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        Terminal t(pty.slave, pty.slave);
+        start_program(t, sig);
+        body(t);
+        _exit(7);
+    }
+    return pid;
+}
+
 // While the main thread holds every signal (as it does while it takes or
 // gives back the terminal), a signal that ends the program comes to the
 // other thread, which does not block it; it waits for the main thread all
@@ -55,13 +70,9 @@ void start_program(Terminal& t, int sig) {
 TEST(TerminalSignalThreads, ASignalTheOtherThreadGetsWaitsForTheMainThread) {
     for (int sig : {SIGTERM, SIGHUP, SIGRTMIN + 1}) {
         SCOPED_TRACE(strsignal(sig));
+        Pty pty;
         Pipe ready, go;
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            Pty pty;
-            Terminal t(pty.slave, pty.slave);
-            start_program(t, sig);
+        const pid_t pid = fork_program(pty, sig, [&](Terminal&) {
             sigset_t all, old;
             sigfillset(&all);
             pthread_sigmask(SIG_BLOCK, &all, &old);
@@ -69,7 +80,7 @@ TEST(TerminalSignalThreads, ASignalTheOtherThreadGetsWaitsForTheMainThread) {
             if (!receive(go, kHangMs)) _exit(3);
             pthread_sigmask(SIG_SETMASK, &old, nullptr);
             _exit(4);  // the signal was lost
-        }
+        });
         ASSERT_TRUE(receive(ready, kHangMs)) << "the child never got ready";
         ::kill(pid, sig);
         // Handled by the other thread, the signal would end the program at once.
@@ -89,12 +100,8 @@ TEST(TerminalSignalThreads, ASignalTheOtherThreadGetsWaitsForTheMainThread) {
 // A write of the other thread's to a pipe nobody reads (a command the sound
 // library started, which has ended) fails, and the program goes on.
 TEST(TerminalSignalThreads, AFailedWriteOfTheOtherThreadEndsNothing) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        Pty pty;
-        Terminal t(pty.slave, pty.slave);
-        start_program(t, SIGPIPE);
+    Pty pty;
+    const pid_t pid = fork_program(pty, SIGPIPE, [](Terminal&) {
         Pipe nobody;
         nobody.close_read();
         std::atomic<int> error{0};
@@ -105,7 +112,7 @@ TEST(TerminalSignalThreads, AFailedWriteOfTheOtherThreadEndsNothing) {
             if (::write(nobody.w, "x", 1) < 0) error = errno;
         }).join();
         _exit(error == EPIPE ? 0 : 5);
-    }
+    });
     const std::optional<int> status = wait_child(pid);
     ASSERT_TRUE(status) << "the child never ended";
     ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
@@ -119,15 +126,10 @@ TEST(TerminalSignalThreads, AFailedWriteOfTheOtherThreadEndsNothing) {
 TEST(TerminalSignalThreads, AnAbortOnTheOtherThreadGivesTheTerminalBackAndLeavesTheHeldOutput) {
     Pty pty;
     const termios found = pty.modes();
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        Terminal t(pty.slave, pty.slave);
-        start_program(t, SIGABRT);
+    const pid_t pid = fork_program(pty, SIGABRT, [](Terminal& t) {
         t.write("HELD");
         std::thread([] { std::abort(); }).join();
-        _exit(6);
-    }
+    });
     const std::optional<int> status = wait_child(pid);
     ASSERT_TRUE(status) << "the child never ended";
     ASSERT_TRUE(WIFSIGNALED(*status)) << "status " << *status;
@@ -135,7 +137,7 @@ TEST(TerminalSignalThreads, AnAbortOnTheOtherThreadGivesTheTerminalBackAndLeaves
     EXPECT_TRUE(same_modes(pty.modes(), found)) << "the terminal's modes were not given back";
     const std::string shown = read_until_quiet(pty.master);
     EXPECT_EQ(shown.find("HELD"), std::string::npos) << "shown: " << shown.size() << " bytes";
-    EXPECT_NE(shown.find("\x1b[0m"), std::string::npos) << "colours reset: " << "shown: " << shown.size() << " bytes";
+    EXPECT_NE(shown.find("\x1b[0m"), std::string::npos) << "the colours were not reset";
 }
 
 }  // namespace

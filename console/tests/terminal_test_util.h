@@ -170,13 +170,19 @@ inline bool thread_asleep(pid_t tid) {
 // `reader` is asleep again: it has read what was written, and stamped it
 // before it went to sleep, so that what is written next arrives, by its
 // stamps, at least as long after as the writer lets pass. False when that
-// did not happen within timeout_ms.
+// did not happen within timeout_ms. It looks often at first, so that a
+// writer that waits for each piece goes at the reader's pace, and then every
+// millisecond.
 inline bool wait_read(int fd, pid_t reader, int timeout_ms = 5000) {
+    constexpr long long kLookOftenMs = 2;
     const auto start = Clock::now();
     while (ms_since(start) < timeout_ms) {
         int waiting = 0;
         if (::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0 && thread_asleep(reader)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (ms_since(start) < kLookOftenMs)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
 }

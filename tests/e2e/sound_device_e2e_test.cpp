@@ -190,13 +190,6 @@ INSTANTIATE_TEST_SUITE_P(KrosmadelE2E, StopDuringATune,
                          testing::Values(StopCase{"KillStop", false}, StopCase{"CtrlZAndFg", true}),
                          [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
-std::string proc_field(pid_t pid, const std::string& file, const std::string& field) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(field, 0) == 0) return line.substr(field.size());
-    return "";
-}
-
 // A command the sound library starts (ALSA's `file "|command"` output runs
 // it through popen, from the thread that opens the device) begins with no
 // signal blocked but SIGCONT (which changes nothing for it), so that SIGTERM
@@ -209,20 +202,27 @@ TEST(KrosmadelE2E, ACommandTheSoundLibraryStartsEndsBySigterm) {
     if (HasFatalFailure()) return;
     s.send(keys::kEnter);
 
+    // The game's one child, once it runs the command (before, it may be
+    // popen's child on its way there, every signal blocked for a moment).
+    const auto runs_sleep = [](pid_t pid) {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        return std::getline(comm, name) && name == "sleep";
+    };
     pid_t command = 0;
     ASSERT_TRUE(s.wait_for(
         [&] {
             for (pid_t child : e2e::child_processes(s.pid()))
-                if (proc_field(child, "status", "Name:\t") == "sleep") command = child;
+                if (runs_sleep(child)) command = child;
             return command != 0;
         },
         kToJingleMs + kSlackMs))
         << "the device's command was never started";
-    const std::string blocked = proc_field(command, "status", "SigBlk:\t");
+    const e2e::SignalView view = e2e::signal_view(command);
     ::kill(command, SIGTERM);
     const bool ended = s.wait_for([&] { return e2e::process_state(command) == 'Z' || e2e::process_state(command) == '?'; }, kSlackMs);
     ::kill(command, SIGKILL);
-    EXPECT_EQ(blocked, "0000000000020000") << "SIGCONT (18) alone";
+    EXPECT_EQ(view.blocked, 0x20000u) << "SIGCONT (18) alone";
     EXPECT_TRUE(ended) << "SIGTERM did not end the command";
 
     s.send(keys::kCtrlC);
